@@ -1,0 +1,122 @@
+#include "store/mirror_table.h"
+
+#include <functional>
+
+namespace quelvo::store {
+namespace {
+std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+}  // namespace
+
+std::size_t MirrorTable::slot_for(std::string_view key) const {
+  std::size_t mask = index_.size() - 1;
+  for (std::size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
+    std::uint32_t position = index_[i];
+    if (position == kEmpty || slots_[position].key() == key) return i;
+  }
+}
+
+const Row* MirrorTable::find(std::string_view key) const {
+  if (index_.empty()) return nullptr;
+  std::uint32_t position = index_[slot_for(key)];
+  return position == kEmpty ? nullptr : &slots_[position];
+}
+
+void MirrorTable::rebuild_index(std::size_t capacity) {
+  index_.assign(capacity, kEmpty);
+  std::size_t mask = capacity - 1;
+  for (std::size_t position = 0; position < slots_.size(); ++position) {
+    if (!slots_[position]) continue;
+    std::size_t i = hash_of(slots_[position].key()) & mask;
+    while (index_[i] != kEmpty) i = (i + 1) & mask;
+    index_[i] = static_cast<std::uint32_t>(position);
+  }
+}
+
+void MirrorTable::index_insert(std::string_view key, std::uint32_t position) {
+  if ((live_ + 1) * 2 > index_.size()) {
+    std::size_t capacity = 16;
+    while (capacity < (live_ + 1) * 2) capacity *= 2;
+    rebuild_index(capacity);
+  }
+  index_[slot_for(key)] = position;
+}
+
+// Backward-shift deletion keeps probe chains intact without tombstones in the index.
+void MirrorTable::index_remove(std::string_view key) {
+  std::size_t mask = index_.size() - 1;
+  std::size_t hole = slot_for(key);
+  if (index_[hole] == kEmpty) return;
+  for (std::size_t i = (hole + 1) & mask; index_[i] != kEmpty; i = (i + 1) & mask) {
+    std::size_t home = hash_of(slots_[index_[i]].key()) & mask;
+    bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+    if (movable) {
+      index_[hole] = index_[i];
+      hole = i;
+    }
+  }
+  index_[hole] = kEmpty;
+}
+
+std::pair<std::size_t, Row> MirrorTable::set(Row row) {
+  if (const Row* existing = find(row.key())) {
+    auto position = static_cast<std::size_t>(existing - slots_.data());
+    Row previous = std::move(slots_[position]);
+    slots_[position] = std::move(row);
+    return {position, std::move(previous)};
+  }
+  std::size_t position = slots_.size();
+  std::string_view key = row.key();
+  slots_.push_back(std::move(row));
+  index_insert(key, static_cast<std::uint32_t>(position));
+  ++live_;
+  return {position, Row()};
+}
+
+std::pair<std::size_t, Row> MirrorTable::erase(std::string_view key) {
+  const Row* existing = find(key);
+  if (existing == nullptr) return {0, Row()};
+  auto position = static_cast<std::size_t>(existing - slots_.data());
+  index_remove(key);
+  Row previous = std::move(slots_[position]);
+  slots_[position] = Row();
+  --live_;
+  while (!slots_.empty() && !slots_.back()) slots_.pop_back();
+  return {position, std::move(previous)};
+}
+
+void MirrorTable::restore(std::size_t position, Row row) {
+  if (find(row.key()) != nullptr) {
+    set(std::move(row));
+    return;
+  }
+  if (position >= slots_.size()) slots_.resize(position + 1);
+  std::string_view key = row.key();
+  slots_[position] = std::move(row);
+  index_insert(key, static_cast<std::uint32_t>(position));
+  ++live_;
+}
+
+void MirrorTable::clear() {
+  slots_.clear();
+  index_.clear();
+  live_ = 0;
+}
+
+void MirrorTable::compact_if_sparse() {
+  if (slots_.size() < 64 || slots_.size() - live_ <= live_) return;
+  std::vector<Row> packed;
+  packed.reserve(live_);
+  for (Row& row : slots_)
+    if (row) packed.push_back(std::move(row));
+  slots_ = std::move(packed);
+  rebuild_index(index_.size());
+}
+
+std::vector<Row> MirrorTable::rows() const {
+  std::vector<Row> out;
+  out.reserve(live_);
+  for_each([&](const Row& row) { out.push_back(row); });
+  return out;
+}
+
+}  // namespace quelvo::store

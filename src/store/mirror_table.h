@@ -1,0 +1,54 @@
+#pragma once
+// The in-memory rows of one table: kept in the order keys were first added, found by key through a
+// flat hash index of positions. Removal leaves a hole that is squeezed out later, so positions stay
+// put while a transaction may still need to undo.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/row.h"
+
+namespace quelvo::store {
+
+class MirrorTable {
+ public:
+  explicit MirrorTable(std::string name) : name_(std::move(name)) {}
+
+  const std::string& name() const { return name_; }
+  std::size_t count() const { return live_; }
+  const Row* find(std::string_view key) const;
+
+  // Sets the row under its key: a known key keeps its place, a new one goes last. Answers the
+  // position used and the row it replaced (empty when new).
+  std::pair<std::size_t, Row> set(Row row);
+  // Removes the key, leaving a hole. Answers its position and the removed row (empty if absent).
+  std::pair<std::size_t, Row> erase(std::string_view key);
+  // Puts a row back into the hole it left (undo of an erase), or replaces what is there.
+  void restore(std::size_t position, Row row);
+  void clear();
+  // Squeezes out holes once they outnumber the rows; never call while an undo may still happen.
+  void compact_if_sparse();
+
+  template <typename F>
+  void for_each(F&& visit) const {
+    for (const Row& row : slots_)
+      if (row) visit(row);
+  }
+  std::vector<Row> rows() const;
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  std::size_t slot_for(std::string_view key) const;
+  void index_insert(std::string_view key, std::uint32_t position);
+  void index_remove(std::string_view key);
+  void rebuild_index(std::size_t capacity);
+
+  std::string name_;
+  std::vector<Row> slots_;
+  std::size_t live_ = 0;
+  std::vector<std::uint32_t> index_;  // open addressing, linear probing, positions into slots_
+};
+
+}  // namespace quelvo::store

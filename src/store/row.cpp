@@ -1,0 +1,384 @@
+#include "store/row.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "store/row_encoding.h"
+
+namespace quelvo::store {
+
+using namespace encoding;
+
+// ---- Values -----------------------------------------------------------------------------------
+
+Kind Value::kind() const {
+  if (at_ == nullptr) return Kind::missing;
+  switch (static_cast<Tag>(*at_)) {
+    case Tag::null:
+      return Kind::null;
+    case Tag::false_value:
+    case Tag::true_value:
+      return Kind::boolean;
+    case Tag::integer:
+      return Kind::integer;
+    case Tag::number:
+      return Kind::number;
+    case Tag::string:
+      return Kind::string;
+    case Tag::array:
+      return Kind::array;
+    case Tag::object:
+      return Kind::object;
+  }
+  return Kind::missing;
+}
+
+bool Value::is_number() const {
+  Kind k = kind();
+  return k == Kind::integer || k == Kind::number;
+}
+
+std::string_view Value::str() const {
+  if (kind() != Kind::string) return {};
+  const std::uint8_t* p = at_ + 1;
+  std::uint64_t length = read_varint(p);
+  return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(length)};
+}
+
+std::optional<std::int64_t> Value::integer() const {
+  switch (kind()) {
+    case Kind::integer: {
+      const std::uint8_t* p = at_ + 1;
+      return unzigzag(read_varint(p));
+    }
+    case Kind::number: {
+      double d = read_double(at_ + 1);
+      if (std::trunc(d) != d || std::fabs(d) > 9.2e18) return std::nullopt;
+      return static_cast<std::int64_t>(d);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<double> Value::number() const {
+  if (kind() == Kind::number) return read_double(at_ + 1);
+  if (auto i = integer()) return static_cast<double>(*i);
+  return std::nullopt;
+}
+
+std::optional<bool> Value::boolean() const {
+  if (kind() != Kind::boolean) return std::nullopt;
+  return static_cast<Tag>(*at_) == Tag::true_value;
+}
+
+std::size_t Value::size() const {
+  Kind k = kind();
+  if (k != Kind::array && k != Kind::object) return 0;
+  return read_u32(at_ + 5);
+}
+
+Value Value::at(std::size_t index) const {
+  Kind k = kind();
+  if ((k != Kind::array && k != Kind::object) || index >= size()) return {};
+  const std::uint8_t* p = at_ + kContainerHeader;
+  for (std::size_t i = 0;; ++i) {
+    if (k == Kind::object) read_varint(p);
+    if (i == index) return Value(p);
+    p += Value(p).encoded_size();
+  }
+}
+
+std::uint32_t Value::key_at(std::size_t index) const {
+  if (kind() != Kind::object || index >= size()) return 0;
+  const std::uint8_t* p = at_ + kContainerHeader;
+  for (std::size_t i = 0;; ++i) {
+    auto id = static_cast<std::uint32_t>(read_varint(p));
+    if (i == index) return id;
+    p += Value(p).encoded_size();
+  }
+}
+
+Value Value::operator[](const FieldKey& key) const {
+  if (kind() != Kind::object) return {};
+  const std::uint8_t* p = at_ + kContainerHeader;
+  const std::uint8_t* end = at_ + encoded_size();
+  while (p < end) {
+    auto id = static_cast<std::uint32_t>(read_varint(p));
+    if (id == key.id()) return Value(p);
+    p += Value(p).encoded_size();
+  }
+  return {};
+}
+
+std::size_t Value::encoded_size() const {
+  if (at_ == nullptr) return 0;
+  const std::uint8_t* p = at_ + 1;
+  switch (static_cast<Tag>(*at_)) {
+    case Tag::null:
+    case Tag::false_value:
+    case Tag::true_value:
+      return 1;
+    case Tag::integer:
+      read_varint(p);
+      return static_cast<std::size_t>(p - at_);
+    case Tag::number:
+      return 9;
+    case Tag::string: {
+      std::uint64_t length = read_varint(p);
+      return static_cast<std::size_t>(p - at_) + length;
+    }
+    case Tag::array:
+    case Tag::object:
+      return 1 + 4 + read_u32(p);
+  }
+  return 1;
+}
+
+boost::json::value Value::to_json() const {
+  switch (kind()) {
+    case Kind::missing:
+    case Kind::null:
+      return nullptr;
+    case Kind::boolean:
+      return *boolean();
+    case Kind::integer:
+      return *integer();
+    case Kind::number:
+      return read_double(at_ + 1);
+    case Kind::string:
+      return boost::json::string(str());
+    case Kind::array: {
+      boost::json::array out;
+      out.reserve(size());
+      for (std::size_t i = 0, n = size(); i < n; ++i) out.push_back(at(i).to_json());
+      return out;
+    }
+    case Kind::object: {
+      boost::json::object out;
+      out.reserve(size());
+      for (std::size_t i = 0, n = size(); i < n; ++i)
+        out[FieldKey::name_of(key_at(i))] = at(i).to_json();
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+void Value::append_json(std::string& out) const {
+  switch (kind()) {
+    case Kind::missing:
+    case Kind::null:
+      out += "null";
+      return;
+    case Kind::boolean:
+      out += *boolean() ? "true" : "false";
+      return;
+    case Kind::integer:
+      out += std::to_string(*integer());
+      return;
+    case Kind::number:
+      append_json_number(out, read_double(at_ + 1));
+      return;
+    case Kind::string:
+      append_json_string(out, str());
+      return;
+    case Kind::array: {
+      out += '[';
+      for (std::size_t i = 0, n = size(); i < n; ++i) {
+        if (i) out += ',';
+        at(i).append_json(out);
+      }
+      out += ']';
+      return;
+    }
+    case Kind::object: {
+      out += '{';
+      const std::uint8_t* p = at_ + kContainerHeader;
+      for (std::size_t i = 0, n = size(); i < n; ++i) {
+        if (i) out += ',';
+        append_json_string(out, FieldKey::name_of(static_cast<std::uint32_t>(read_varint(p))));
+        out += ':';
+        Value field(p);
+        field.append_json(out);
+        p += field.encoded_size();
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+bool Value::equals(const boost::json::value& other) const {
+  switch (kind()) {
+    case Kind::missing:
+      return false;
+    case Kind::null:
+      return other.is_null();
+    case Kind::boolean:
+      return other.is_bool() && other.get_bool() == *boolean();
+    case Kind::integer:
+    case Kind::number: {
+      if (!other.is_number()) return false;
+      if (kind() == Kind::integer && other.is_int64()) return *integer() == other.get_int64();
+      return *number() == other.to_number<double>();
+    }
+    case Kind::string:
+      return other.is_string() && other.get_string() == str();
+    case Kind::array:
+    case Kind::object:
+      return false;
+  }
+  return false;
+}
+
+// ---- Rows -------------------------------------------------------------------------------------
+
+struct Row::Blob {
+  std::atomic<std::uint32_t> references;
+  std::uint32_t size;
+  std::uint32_t key_offset;
+  std::uint32_t key_length;
+  std::uint8_t bytes[1];
+};
+
+Row::Row(const Row& other) : blob_(other.blob_) {
+  if (blob_) blob_->references.fetch_add(1, std::memory_order_relaxed);
+}
+
+Row::~Row() {
+  if (blob_ && blob_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(blob_);
+}
+
+namespace {
+const FieldKey kIdField("id");
+const FieldKey kKeyField("key");
+
+// Where the key text already sits inside the encoding, so it is not stored twice.
+std::optional<std::size_t> key_inside(const std::string& encoded, std::string_view key) {
+  Value root(reinterpret_cast<const std::uint8_t*>(encoded.data()));
+  for (const FieldKey* field : {&kIdField, &kKeyField}) {
+    Value v = root[*field];
+    if (v.is_string() && v.str() == key)
+      return static_cast<std::size_t>(v.str().data() - encoded.data());
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+Row Row::adopt(std::string&& encoded, std::string_view key) {
+  std::optional<std::size_t> offset = key_inside(encoded, key);
+  if (!offset) {
+    offset = encoded.size();
+    encoded.append(key);
+  }
+  void* memory = std::malloc(offsetof(Blob, bytes) + encoded.size());
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* blob = new (memory) Blob{};
+  blob->references.store(1, std::memory_order_relaxed);
+  blob->size = static_cast<std::uint32_t>(encoded.size());
+  blob->key_offset = static_cast<std::uint32_t>(*offset);
+  blob->key_length = static_cast<std::uint32_t>(key.size());
+  std::memcpy(blob->bytes, encoded.data(), encoded.size());
+  return Row(blob);
+}
+
+Row Row::from_object(const boost::json::object& fields, std::string_view key) {
+  std::string encoded;
+  encode_object(encoded, fields);
+  return adopt(std::move(encoded), key);
+}
+
+std::optional<Row> Row::parse(std::string_view json, std::string_view key) {
+  std::string encoded;
+  if (!encode_json_text(encoded, json)) return std::nullopt;
+  if (static_cast<Tag>(encoded[0]) != Tag::object) return std::nullopt;
+  return adopt(std::move(encoded), key);
+}
+
+std::string_view Row::key() const {
+  if (!blob_) return {};
+  return {reinterpret_cast<const char*>(blob_->bytes) + blob_->key_offset, blob_->key_length};
+}
+
+Value Row::root() const { return blob_ ? Value(blob_->bytes) : Value(); }
+
+boost::json::object Row::to_object() const {
+  boost::json::value v = root().to_json();
+  return v.is_object() ? std::move(v.get_object()) : boost::json::object();
+}
+
+std::string Row::to_json() const {
+  std::string out;
+  root().append_json(out);
+  return out;
+}
+
+std::size_t Row::footprint() const { return blob_ ? offsetof(Blob, bytes) + blob_->size : 0; }
+
+// ---- JSON text --------------------------------------------------------------------------------
+
+void append_json_string(std::string& out, std::string_view text) {
+  static const char* const kHex = "0123456789abcdef";
+  out += '"';
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (u < 0x20) {
+          out += "\\u00";
+          out += kHex[u >> 4];
+          out += kHex[u & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+std::string to_json_text(const boost::json::value& value) {
+  std::string encoded;
+  encode_value(encoded, value);
+  std::string out;
+  Value(reinterpret_cast<const std::uint8_t*>(encoded.data())).append_json(out);
+  return out;
+}
+
+std::optional<std::string> key_text(const boost::json::value& key) {
+  if (key.is_string()) return std::string(key.get_string());
+  if (key.is_int64()) return std::to_string(key.get_int64());
+  if (key.is_uint64()) return std::to_string(key.get_uint64());
+  if (key.is_double()) {
+    std::string out;
+    append_json_number(out, key.get_double());
+    return out;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quelvo::store

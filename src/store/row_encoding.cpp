@@ -1,0 +1,279 @@
+#include "store/row_encoding.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "store/row.h"
+
+namespace quelvo::store {
+
+using namespace encoding;
+
+namespace encoding {
+namespace {
+
+void put_tag(std::string& out, Tag tag) { out += static_cast<char>(tag); }
+
+void put_string(std::string& out, std::string_view text) {
+  put_tag(out, Tag::string);
+  write_varint(out, text.size());
+  out.append(text);
+}
+
+void put_double(std::string& out, double d) {
+  put_tag(out, Tag::number);
+  char bytes[8];
+  std::memcpy(bytes, &d, 8);
+  out.append(bytes, 8);
+}
+
+void put_integer(std::string& out, std::int64_t i) {
+  put_tag(out, Tag::integer);
+  write_varint(out, zigzag(i));
+}
+
+// Opens a container and answers where its size goes; close_container fills size and count.
+std::size_t open_container(std::string& out, Tag tag) {
+  put_tag(out, tag);
+  std::size_t at = out.size();
+  out.append(8, '\0');
+  return at;
+}
+
+void close_container(std::string& out, std::size_t at, std::size_t count) {
+  write_u32_at(out, at, static_cast<std::uint32_t>(out.size() - at - 4));
+  write_u32_at(out, at + 4, static_cast<std::uint32_t>(count));
+}
+
+}  // namespace
+
+void encode_object(std::string& out, const boost::json::object& object) {
+  std::size_t at = open_container(out, Tag::object);
+  for (const auto& field : object) {
+    write_varint(out, FieldKey::intern(field.key()));
+    encode_value(out, field.value());
+  }
+  close_container(out, at, object.size());
+}
+
+void encode_value(std::string& out, const boost::json::value& value) {
+  switch (value.kind()) {
+    case boost::json::kind::null:
+      put_tag(out, Tag::null);
+      return;
+    case boost::json::kind::bool_:
+      put_tag(out, value.get_bool() ? Tag::true_value : Tag::false_value);
+      return;
+    case boost::json::kind::int64:
+      put_integer(out, value.get_int64());
+      return;
+    case boost::json::kind::uint64: {
+      std::uint64_t u = value.get_uint64();
+      if (u <= static_cast<std::uint64_t>(INT64_MAX))
+        put_integer(out, static_cast<std::int64_t>(u));
+      else
+        put_double(out, static_cast<double>(u));
+      return;
+    }
+    case boost::json::kind::double_:
+      put_double(out, value.get_double());
+      return;
+    case boost::json::kind::string:
+      put_string(out, value.get_string());
+      return;
+    case boost::json::kind::array: {
+      const auto& array = value.get_array();
+      std::size_t at = open_container(out, Tag::array);
+      for (const auto& element : array) encode_value(out, element);
+      close_container(out, at, array.size());
+      return;
+    }
+    case boost::json::kind::object:
+      encode_object(out, value.get_object());
+      return;
+  }
+}
+
+namespace {
+
+// Receives the parser's events and writes the encoding directly, without building a tree.
+// Rows of one table repeat the same field names in the same order, so the id of the field at each
+// position is remembered and checked first; the shared name table is asked only on a miss.
+class EncodingHandler {
+ public:
+  static constexpr std::size_t max_object_size = std::size_t(-1);
+  static constexpr std::size_t max_array_size = std::size_t(-1);
+  static constexpr std::size_t max_key_size = std::size_t(-1);
+  static constexpr std::size_t max_string_size = std::size_t(-1);
+
+  explicit EncodingHandler(std::string* out) : out_(out) {}
+  void reset(std::string* out) {
+    out_ = out;
+    containers_.clear();
+  }
+
+  bool on_document_begin(boost::json::error_code&) { return true; }
+  bool on_document_end(boost::json::error_code&) { return true; }
+  bool on_array_begin(boost::json::error_code&) { return begin(Tag::array); }
+  bool on_array_end(std::size_t n, boost::json::error_code&) { return end(n); }
+  bool on_object_begin(boost::json::error_code&) { return begin(Tag::object); }
+  bool on_object_end(std::size_t n, boost::json::error_code&) { return end(n); }
+  bool on_string_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+    pending_.append(s.data(), s.size());
+    return true;
+  }
+  bool on_string(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+    if (pending_.empty()) {
+      put_string(*out_, {s.data(), s.size()});
+    } else {
+      pending_.append(s.data(), s.size());
+      put_string(*out_, pending_);
+      pending_.clear();
+    }
+    return true;
+  }
+  bool on_key_part(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+    pending_.append(s.data(), s.size());
+    return true;
+  }
+  bool on_key(boost::json::string_view s, std::size_t, boost::json::error_code&) {
+    std::string_view name(s.data(), s.size());
+    if (!pending_.empty()) {
+      pending_.append(name);
+      name = pending_;
+    }
+    write_varint(*out_, field_id(name));
+    pending_.clear();
+    return true;
+  }
+  bool on_number_part(boost::json::string_view, boost::json::error_code&) { return true; }
+  bool on_int64(std::int64_t i, boost::json::string_view, boost::json::error_code&) {
+    put_integer(*out_, i);
+    return true;
+  }
+  bool on_uint64(std::uint64_t u, boost::json::string_view, boost::json::error_code&) {
+    encode_value(*out_, boost::json::value(u));
+    return true;
+  }
+  bool on_double(double d, boost::json::string_view, boost::json::error_code&) {
+    put_double(*out_, d);
+    return true;
+  }
+  bool on_bool(bool b, boost::json::error_code&) {
+    put_tag(*out_, b ? Tag::true_value : Tag::false_value);
+    return true;
+  }
+  bool on_null(boost::json::error_code&) {
+    put_tag(*out_, Tag::null);
+    return true;
+  }
+  bool on_comment_part(boost::json::string_view, boost::json::error_code&) { return true; }
+  bool on_comment(boost::json::string_view, boost::json::error_code&) { return true; }
+
+ private:
+  struct Open {
+    std::size_t at;
+    std::size_t fields_seen;
+  };
+
+  bool begin(Tag tag) {
+    containers_.push_back({open_container(*out_, tag), 0});
+    return true;
+  }
+  bool end(std::size_t count) {
+    close_container(*out_, containers_.back().at, count);
+    containers_.pop_back();
+    return true;
+  }
+
+  std::uint32_t field_id(std::string_view name) {
+    std::size_t seen = containers_.back().fields_seen++;
+    std::size_t position = containers_.size() == 1 ? seen : npos;
+    if (position < predicted_.size() && predicted_[position].first == name)
+      return predicted_[position].second;
+    std::uint32_t id = FieldKey::intern(name);
+    if (position != npos) {
+      if (position >= predicted_.size()) predicted_.resize(position + 1);
+      predicted_[position] = {std::string(name), id};
+    }
+    return id;
+  }
+
+  static constexpr std::size_t npos = std::size_t(-1);
+  std::string* out_;
+  std::string pending_;
+  std::vector<Open> containers_;
+  std::vector<std::pair<std::string, std::uint32_t>> predicted_;
+};
+
+}  // namespace
+
+bool encode_json_text(std::string& out, std::string_view json) {
+  // One parser per thread: its buffers and the remembered field order outlive each row.
+  thread_local boost::json::basic_parser<EncodingHandler> parser(boost::json::parse_options{},
+                                                                 nullptr);
+  parser.reset();
+  parser.handler().reset(&out);
+  boost::json::error_code error;
+  std::size_t used = parser.write_some(false, json.data(), json.size(), error);
+  return !error && used == json.size() && !out.empty();
+}
+
+}  // namespace encoding
+
+// JavaScript's number-to-text rule, which the earlier edition's files follow: shortest digits that
+// read back to the same number, exponent form only outside 1e-7 .. 1e21.
+void append_json_number(std::string& out, double number) {
+  if (!std::isfinite(number)) {
+    out += "null";
+    return;
+  }
+  if (number == 0) {
+    out += '0';
+    return;
+  }
+  char buffer[40];
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+  std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::string_view exponent_text = text.substr(e + 1);
+  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  int k = static_cast<int>(digits.size());
+  int n = exponent + 1;  // position of the decimal point relative to the digits
+
+  if (negative) out += '-';
+  if (k <= n && n <= 21) {
+    out += digits;
+    out.append(static_cast<std::size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(digits, 0, static_cast<std::size_t>(n));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(n));
+  } else if (-6 < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-n), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (k > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += 'e';
+    out += n - 1 >= 0 ? '+' : '-';
+    out += std::to_string(std::abs(n - 1));
+  }
+}
+
+}  // namespace quelvo::store

@@ -1,0 +1,165 @@
+#pragma once
+// The table store: eleven named tables of JSON rows, all kept in one SQLite table `filas` and
+// mirrored in memory. Reads never touch the disk; every write goes to the mirror and the file.
+// Each operation, or each transaction of operations, commits as one SQLite transaction; when the
+// commit fails the mirror is put back as it was for every key the failed work touched.
+#include <array>
+#include <boost/json/object.hpp>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/mirror_table.h"
+#include "store/row.h"
+#include "store/sqlite_database.h"
+
+namespace quelvo::store {
+
+inline constexpr std::array<std::string_view, 11> kTableNames = {
+    "clientes", "entregas", "cobros",       "repartos",   "compras",  "movimientos",
+    "config",   "meta",     "comprobantes", "receptores", "preventas"};
+
+class TableStore;
+
+// The rows a lookup selects, in mirror order.
+class Selection {
+ public:
+  Selection(const MirrorTable& table, std::function<bool(const Row&)> test)
+      : table_(&table), test_(std::move(test)) {}
+  std::vector<Row> to_array() const;
+  std::size_t count() const;
+
+ private:
+  const MirrorTable* table_;
+  std::function<bool(const Row&)> test_;
+};
+
+class WhereClause {
+ public:
+  WhereClause(const MirrorTable& table, std::string_view field) : table_(&table), field_(field) {}
+  Selection equals(boost::json::value value) const;
+  Selection any_of(std::vector<boost::json::value> values) const;
+
+ private:
+  const MirrorTable* table_;
+  FieldKey field_;
+};
+
+class TableHandle {
+ public:
+  TableHandle(TableStore& store, MirrorTable& table) : store_(&store), table_(&table) {}
+
+  const std::string& name() const { return table_->name(); }
+  // The mirror's own row, or null. Valid until the next write to this key; copy the Row to keep it.
+  const Row* get(std::string_view key) const { return table_->find(key); }
+  const Row* get(std::int64_t key) const;
+  std::vector<Row> to_array() const { return table_->rows(); }
+  std::size_t count() const { return table_->count(); }
+  template <typename F>
+  void for_each(F&& visit) const {
+    table_->for_each(std::forward<F>(visit));
+  }
+
+  void put(const boost::json::object& row);
+  void bulk_put(const std::vector<boost::json::object>& rows);
+  // Overlays `changes` on the stored row under `key`; 0 when there is no such row.
+  int update(std::string_view key, const boost::json::object& changes);
+  void remove(std::string_view key);
+  void bulk_delete(const std::vector<std::string>& keys);
+  void clear();
+
+  WhereClause where(std::string_view field) const { return WhereClause(*table_, field); }
+  Selection filter(std::function<bool(const Row&)> test) const {
+    return Selection(*table_, std::move(test));
+  }
+
+ private:
+  TableStore* store_;
+  MirrorTable* table_;
+};
+
+class TableStore {
+ public:
+  TableStore();
+  ~TableStore();
+
+  // Opens (creating when missing) the database file and loads every row. A file that is not a
+  // database, or a row whose text is not JSON, makes it fail without writing anything to the file.
+  void abrir(const std::filesystem::path& file);
+  bool is_open() const { return db_ != nullptr; }
+
+  TableHandle table(std::string_view name);
+  TableHandle operator[](std::string_view name) { return table(name); }
+
+  // Runs `work` so that all its writes commit together or not at all. Nested calls join the
+  // outer one. Notifications of the operations inside are delivered after the commit.
+  template <typename F>
+  decltype(auto) transaction(F&& work) {
+    Scope scope(*this);
+    if constexpr (std::is_void_v<decltype(work())>) {
+      work();
+      scope.commit();
+    } else {
+      decltype(auto) result = work();
+      scope.commit();
+      return result;
+    }
+  }
+
+  // Registers a listener called once after every completed operation; answers its remover.
+  std::function<void()> subscribe(std::function<void()> listener);
+
+  // Sees every write statement's text before it runs.
+  void observe_statements(std::function<void(const std::string&)> observer);
+  // For the memory figures and tests.
+  std::size_t rows_outside_tables() const;
+
+ private:
+  friend class TableHandle;
+
+  struct Undo {
+    MirrorTable* table;
+    std::size_t position;
+    std::string key;
+    Row previous;              // empty: the key did not exist before
+    std::vector<Row> cleared;  // the rows a clear removed, in order
+    bool was_clear = false;
+  };
+
+  class Scope {
+   public:
+    explicit Scope(TableStore& store);
+    ~Scope();
+    void commit();
+
+   private:
+    TableStore& store_;
+    bool outermost_;
+    bool done_ = false;
+  };
+
+  void write_rows(MirrorTable& table, std::vector<Row> rows);
+  void delete_keys(MirrorTable& table, const std::vector<std::string>& keys, bool bulk);
+  void clear_table(MirrorTable& table);
+  void completed_operation();
+  void roll_back();
+  void notify();
+  MirrorTable* find_table(std::string_view name);
+  void load_rows();
+  Row make_row(const MirrorTable& table, const boost::json::object& fields) const;
+
+  std::unique_ptr<SqliteDatabase> db_;
+  std::vector<std::unique_ptr<MirrorTable>> tables_;
+  std::map<std::string, MirrorTable, std::less<>> other_tables_;
+  int depth_ = 0;
+  std::vector<Undo> undo_;
+  std::size_t pending_notifications_ = 0;
+  std::map<std::uint64_t, std::function<void()>> listeners_;
+  std::uint64_t next_listener_ = 0;
+};
+
+}  // namespace quelvo::store

@@ -1,0 +1,298 @@
+#include "store/table_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <boost/json.hpp>
+#include <fstream>
+#include <sstream>
+
+#include "store/statements.h"
+#include "support/temp_folder.h"
+
+namespace quelvo::store {
+namespace {
+
+namespace json = boost::json;
+
+json::object obj(std::string_view text) { return json::parse(text).as_object(); }
+
+// Reads `filas` straight from the file, as another program would.
+std::vector<std::array<std::string, 3>> stored_rows(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT tabla, clave, datos FROM filas ORDER BY rowid", -1, &s, nullptr);
+  std::vector<std::array<std::string, 3>> rows;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                    reinterpret_cast<const char*>(sqlite3_column_text(s, 2))});
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+void run_sql(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+  sqlite3_close(db);
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::vector<std::string> keys_of(const std::vector<Row>& rows) {
+  std::vector<std::string> keys;
+  for (const Row& row : rows) keys.emplace_back(row.key());
+  return keys;
+}
+
+class TableStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store.abrir(file);
+    unsubscribe = store.subscribe([this] { ++notifications; });
+    store.observe_statements([this](const std::string& sql) { statements.push_back(sql); });
+  }
+  void reopen() {
+    reopened = std::make_unique<TableStore>();
+    reopened->abrir(file);
+  }
+
+  test::TempFolder folder;
+  std::filesystem::path file = folder.path() / "config" / "quelvo.db";
+  TableStore store;
+  std::unique_ptr<TableStore> reopened;
+  std::function<void()> unsubscribe;
+  int notifications = 0;
+  std::vector<std::string> statements;  // write statements seen, in order
+};
+
+TEST_F(TableStoreTest, OpeningCreatesTheFolderAndAnEmptyFilasTable) {
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(stored_rows(file).empty());
+}
+
+TEST_F(TableStoreTest, MetaDocumentsAreKeyedByTheirKeyField) {
+  store["meta"].put(obj(R"({"key":"numeracion","A":9,"B":39,"NCA":0,"NCB":0})"));
+  const Row* row = store["meta"].get("numeracion");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->to_object(), obj(R"({"key":"numeracion","A":9,"B":39,"NCA":0,"NCB":0})"));
+  auto rows = stored_rows(file);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "meta");
+  EXPECT_EQ(rows[0][1], "numeracion");
+  EXPECT_EQ(rows[0][2], R"({"key":"numeracion","A":9,"B":39,"NCA":0,"NCB":0})");
+  EXPECT_EQ(statements, std::vector<std::string>{
+                            "INSERT INTO filas (tabla, clave, datos) VALUES ($1, $2, $3) ON "
+                            "CONFLICT(tabla, clave) DO UPDATE SET datos = excluded.datos"});
+  EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(TableStoreTest, NumericKeysAreHeldAsText) {
+  store["config"].put(obj(R"({"id":1,"nombre_1":"Mercadería"})"));
+  ASSERT_NE(store["config"].get(1), nullptr);
+  ASSERT_NE(store["config"].get("1"), nullptr);
+  EXPECT_EQ(stored_rows(file)[0][1], "1");
+}
+
+TEST_F(TableStoreTest, RewritingAKeyKeepsItsPlace) {
+  for (const char* id : {"a", "b", "c"}) store["clientes"].put({{"id", id}, {"nombre", id}});
+  store["clientes"].put(obj(R"({"id":"a","nombre":"Ana"})"));
+  EXPECT_EQ(keys_of(store["clientes"].to_array()), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ((*store["clientes"].get("a"))[FieldKey("nombre")].str(), "Ana");
+  EXPECT_EQ(stored_rows(file).size(), 3u);
+}
+
+TEST_F(TableStoreTest, BulkOperationsAreChunkedAndNotifyOnce) {
+  struct Case {
+    std::size_t rows;
+    std::vector<std::size_t> chunks;
+  };
+  for (const Case& c : {Case{301, {300, 1}}, Case{0, {}}, Case{600, {300, 300}}}) {
+    statements.clear();
+    notifications = 0;
+    std::vector<json::object> rows;
+    for (std::size_t i = 0; i < c.rows; ++i)
+      rows.push_back({{"id", "r" + std::to_string(i)}, {"monto", static_cast<int>(i)}});
+    store["repartos"].bulk_put(rows);
+    ASSERT_EQ(statements.size(), c.chunks.size()) << c.rows;
+    for (std::size_t i = 0; i < c.chunks.size(); ++i)
+      EXPECT_EQ(statements[i], store::statements::bulk_put(c.chunks[i]));
+    EXPECT_EQ(notifications, c.chunks.empty() ? 0 : 1);
+  }
+  EXPECT_EQ(store["repartos"].count(), 600u);
+}
+
+TEST_F(TableStoreTest, BulkDeleteOfAThousandKeysSendsTwoStatements) {
+  std::vector<json::object> rows;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 1000; ++i) {
+    keys.push_back("k" + std::to_string(i));
+    rows.push_back({{"id", keys.back()}});
+  }
+  store["cobros"].bulk_put(rows);
+  statements.clear();
+  notifications = 0;
+  store["cobros"].bulk_delete(keys);
+  EXPECT_EQ(statements, (std::vector<std::string>{store::statements::bulk_delete(500),
+                                                  store::statements::bulk_delete(500)}));
+  EXPECT_TRUE(statements[0].starts_with("DELETE FROM filas WHERE tabla = $1 AND clave IN ($2, $3"));
+  EXPECT_TRUE(statements[0].ends_with("$500, $501)"));
+  EXPECT_EQ(notifications, 1);
+  EXPECT_EQ(store["cobros"].count(), 0u);
+  EXPECT_TRUE(stored_rows(file).empty());
+}
+
+TEST_F(TableStoreTest, UpdateOverlaysChangesOrAnswersZero) {
+  EXPECT_EQ(store["entregas"].update("5", obj(R"({"monto":10})")), 0);
+  EXPECT_EQ(notifications, 0);
+  EXPECT_TRUE(statements.empty());
+
+  store["entregas"].put(obj(R"({"id":"5","monto":3,"detalle":"x"})"));
+  EXPECT_EQ(store["entregas"].update("5", obj(R"({"monto":10,"id":"otro"})")), 1);
+  EXPECT_EQ(store["entregas"].get("5")->to_json(), R"({"id":"otro","monto":10,"detalle":"x"})");
+  EXPECT_EQ(store["entregas"].get("otro"), nullptr);
+}
+
+TEST_F(TableStoreTest, LookupsCompareWithoutTypeConversionAndKeepMirrorOrder) {
+  store["entregas"].bulk_put({obj(R"({"id":"1","cliente_id":7,"sync_state":"insert"})"),
+                              obj(R"({"id":"2","cliente_id":"7","sync_state":"synced"})"),
+                              obj(R"({"id":"3","cliente_id":"7","sync_state":"update"})")});
+  auto entregas = store["entregas"];
+  EXPECT_EQ(keys_of(entregas.where("cliente_id").equals("7").to_array()),
+            (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(entregas.where("cliente_id").equals(7).count(), 1u);
+  EXPECT_EQ(entregas.where("sync_state").any_of({"insert", "update"}).count(), 2u);
+  EXPECT_EQ(entregas.where("sync_state").any_of({json::array{"insert", "update"}}).count(), 2u);
+  EXPECT_EQ(
+      entregas.filter([](const Row& r) { return r[FieldKey("cliente_id")].is_number(); }).count(),
+      1u);
+}
+
+TEST_F(TableStoreTest, ReopeningGivesBackTheSameRowsInOrder) {
+  store["clientes"].put(obj(R"({"id":"b","nombre":"Beto","plazo_dias":null,"lat":-34.6})"));
+  store["clientes"].put(obj(R"({"id":"a","nombre":"Ana"})"));
+  store["clientes"].remove("b");
+  store["clientes"].put(obj(R"({"id":"b","nombre":"Beto"})"));
+  reopen();
+  EXPECT_EQ(keys_of((*reopened)["clientes"].to_array()), keys_of(store["clientes"].to_array()));
+  EXPECT_EQ((*reopened)["clientes"].get("b")->to_json(), R"({"id":"b","nombre":"Beto"})");
+}
+
+TEST_F(TableStoreTest, RowsOfUnknownTablesAreLoadedApartAndKept) {
+  run_sql(file, R"(INSERT INTO filas VALUES ('viejos', 'x', '{"id":"x"}'))");
+  reopen();
+  EXPECT_EQ(reopened->rows_outside_tables(), 1u);
+  EXPECT_THROW((*reopened)["viejos"], StoreError);
+}
+
+// Text written by the earlier edition comes back byte for byte when the row is written again.
+TEST(RowTextTest, StoredTextSurvivesARoundTrip) {
+  for (
+      std::string text : {
+          R"({"id":"a","monto":150000,"porcentaje_1":33.33,"x":0.1,"y":-5,"z":1e+21})",
+          R"({"id":"b","nombre":"José \"Pepe\" Núñez\\","nota":"línea\nnueva\t\u0001"})",
+          R"({"id":"c","lineas":[{"detalle":"Yerba","cantidad":1.25,"preparado":true}],"e":[],"o":{}})",
+          R"({"id":"d","lat":null,"big":12345678901234,"tiny":1e-7,"small":0.000001})",
+      }) {
+    std::optional<Row> row = Row::parse(text, "k");
+    ASSERT_TRUE(row) << text;
+    EXPECT_EQ(row->to_json(), text);
+    EXPECT_EQ(to_json_text(row->to_object()), text);
+  }
+  EXPECT_FALSE(Row::parse("{\"id\":", "k"));
+  EXPECT_FALSE(Row::parse("[1,2]", "k"));
+  EXPECT_FALSE(Row::parse("", "k"));
+}
+
+TEST(RowTextTest, NumbersAreWrittenInTheirShortestForm) {
+  struct Case {
+    double number;
+    const char* text;
+  };
+  for (const Case& c : {Case{1.0, "1"}, Case{12.5, "12.5"}, Case{-0.05, "-0.05"},
+                        Case{1e21, "1e+21"}, Case{123e-9, "1.23e-7"}, Case{-0.0, "0"},
+                        Case{100, "100"}, Case{0.1 + 0.2, "0.30000000000000004"}}) {
+    std::string out;
+    append_json_number(out, c.number);
+    EXPECT_EQ(out, c.text);
+  }
+}
+
+// A file that cannot be read must not be "repaired" by the failed open: it stays byte for byte.
+TEST_F(TableStoreTest, AStoredRowThatIsNotJsonFailsTheOpenAndTouchesNothing) {
+  run_sql(file, R"(INSERT INTO filas VALUES ('clientes', 'x', '{"id":"x",'))");
+  std::string before = file_bytes(file);
+  TableStore broken;
+  EXPECT_THROW(broken.abrir(file), StoreError);
+  EXPECT_EQ(file_bytes(file), before);
+  EXPECT_FALSE(broken.is_open());
+  EXPECT_EQ(broken["clientes"].count(), 0u);
+}
+
+TEST(TableStoreOpenTest, AFileThatIsNotADatabaseIsLeftUntouched) {
+  test::TempFolder folder;
+  auto file = folder.path() / "quelvo.db";
+  std::string garbage(5000, 'Q');
+  std::ofstream(file, std::ios::binary) << garbage;
+  TableStore store;
+  EXPECT_THROW(store.abrir(file), StoreError);
+  EXPECT_EQ(file_bytes(file), garbage);
+}
+
+// A write that fails in the middle of a transaction leaves neither the file nor the mirror changed.
+TEST_F(TableStoreTest, AFailedTransactionLeavesNothingBehind) {
+  store["repartos"].put(obj(R"({"id":"viejo","monto":1})"));
+  store["clientes"].put(obj(R"({"id":"c1","nombre":"Ana"})"));
+  run_sql(file,
+          "CREATE TRIGGER falla BEFORE INSERT ON filas WHEN NEW.clave = 'r3' "
+          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+  reopen();
+  TableStore& s = *reopened;
+  int seen = 0;
+  auto remove = s.subscribe([&] { ++seen; });
+  auto before = stored_rows(file);
+  try {
+    s.transaction([&] {
+      s["clientes"].put(obj(R"({"id":"c1","nombre":"Ana María"})"));
+      s["clientes"].remove("c1");
+      s["entregas"].put(obj(R"({"id":"e1","monto_total":100})"));
+      s["repartos"].clear();
+      for (const char* id : {"r1", "r2", "r3", "r4"})
+        s["repartos"].put({{"id", id}, {"monto", 25}});
+    });
+    FAIL() << "the transaction should have failed";
+  } catch (const StoreError& error) {
+    EXPECT_NE(std::string(error.what()).find("disco lleno"), std::string::npos);
+  }
+  EXPECT_EQ(stored_rows(file), before);
+  EXPECT_EQ(s["entregas"].count(), 0u);
+  EXPECT_EQ(keys_of(s["repartos"].to_array()), std::vector<std::string>{"viejo"});
+  EXPECT_EQ(s["clientes"].get("c1")->to_json(), R"({"id":"c1","nombre":"Ana"})");
+  EXPECT_EQ(seen, 0);
+
+  s.transaction([&] {
+    s["entregas"].put(obj(R"({"id":"e1","monto_total":100})"));
+    s["repartos"].put(obj(R"({"id":"r1","monto":100})"));
+  });
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(stored_rows(file).size(), 4u);
+}
+
+TEST_F(TableStoreTest, ARowWithoutItsKeyFieldIsRefused) {
+  EXPECT_THROW(store["clientes"].put(obj(R"({"nombre":"sin id"})")), StoreError);
+  EXPECT_THROW(store["meta"].put(obj(R"({"id":"x"})")), StoreError);
+  EXPECT_TRUE(stored_rows(file).empty());
+}
+
+}  // namespace
+}  // namespace quelvo::store
