@@ -5,56 +5,64 @@
 namespace quelvo::store {
 namespace {
 std::size_t hash_of(std::string_view key) { return std::hash<std::string_view>{}(key); }
+std::uint32_t bits_of(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+std::size_t capacity_for(std::size_t rows) {
+  std::size_t capacity = 16;
+  while (capacity < rows * 2) capacity *= 2;
+  return capacity;
+}
 }  // namespace
 
-std::size_t MirrorTable::slot_for(std::string_view key) const {
+std::size_t MirrorTable::slot_for(std::string_view key, std::size_t hash) const {
   std::size_t mask = index_.size() - 1;
-  for (std::size_t i = hash_of(key) & mask;; i = (i + 1) & mask) {
-    std::uint32_t position = index_[i];
-    if (position == kEmpty || slots_[position].key() == key) return i;
+  std::uint32_t bits = bits_of(hash);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Entry& entry = index_[i];
+    if (entry.position == kEmpty) return i;
+    if (entry.hash_bits == bits && slots_[entry.position].key() == key) return i;
   }
 }
 
 const Row* MirrorTable::find(std::string_view key) const {
   if (index_.empty()) return nullptr;
-  std::uint32_t position = index_[slot_for(key)];
+  std::uint32_t position = index_[slot_for(key, hash_of(key))].position;
   return position == kEmpty ? nullptr : &slots_[position];
 }
 
 void MirrorTable::rebuild_index(std::size_t capacity) {
-  index_.assign(capacity, kEmpty);
+  index_.assign(capacity, Entry{});
   std::size_t mask = capacity - 1;
   for (std::size_t position = 0; position < slots_.size(); ++position) {
     if (!slots_[position]) continue;
-    std::size_t i = hash_of(slots_[position].key()) & mask;
-    while (index_[i] != kEmpty) i = (i + 1) & mask;
-    index_[i] = static_cast<std::uint32_t>(position);
+    std::size_t hash = hash_of(slots_[position].key());
+    std::size_t i = hash & mask;
+    while (index_[i].position != kEmpty) i = (i + 1) & mask;
+    index_[i] = {static_cast<std::uint32_t>(position), bits_of(hash)};
   }
 }
 
+void MirrorTable::finish_loading() { rebuild_index(capacity_for(live_)); }
+
 void MirrorTable::index_insert(std::string_view key, std::uint32_t position) {
-  if ((live_ + 1) * 2 > index_.size()) {
-    std::size_t capacity = 16;
-    while (capacity < (live_ + 1) * 2) capacity *= 2;
-    rebuild_index(capacity);
-  }
-  index_[slot_for(key)] = position;
+  if ((live_ + 1) * 2 > index_.size()) rebuild_index(capacity_for(live_ + 1));
+  std::size_t hash = hash_of(key);
+  index_[slot_for(key, hash)] = {position, bits_of(hash)};
 }
 
 // Backward-shift deletion keeps probe chains intact without tombstones in the index.
 void MirrorTable::index_remove(std::string_view key) {
   std::size_t mask = index_.size() - 1;
-  std::size_t hole = slot_for(key);
-  if (index_[hole] == kEmpty) return;
-  for (std::size_t i = (hole + 1) & mask; index_[i] != kEmpty; i = (i + 1) & mask) {
-    std::size_t home = hash_of(slots_[index_[i]].key()) & mask;
+  std::size_t hole = slot_for(key, hash_of(key));
+  if (index_[hole].position == kEmpty) return;
+  for (std::size_t i = (hole + 1) & mask; index_[i].position != kEmpty; i = (i + 1) & mask) {
+    std::size_t home = hash_of(slots_[index_[i].position].key()) & mask;
     bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
     if (movable) {
       index_[hole] = index_[i];
       hole = i;
     }
   }
-  index_[hole] = kEmpty;
+  index_[hole] = Entry{};
 }
 
 std::pair<std::size_t, Row> MirrorTable::set(Row row) {

@@ -28,6 +28,13 @@ class MirrorTable {
   // Puts a row back into the hole it left (undo of an erase), or replaces what is there.
   void restore(std::size_t position, Row row);
   void clear();
+  // Opening: rows straight from the database, whose keys are already unique per table, go in
+  // without the index; finish_loading builds it once at the end.
+  void append_loaded(Row row) {
+    slots_.push_back(std::move(row));
+    ++live_;
+  }
+  void finish_loading();
   // Squeezes out holes once they outnumber the rows; never call while an undo may still happen.
   void compact_if_sparse();
 
@@ -40,7 +47,13 @@ class MirrorTable {
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
-  std::size_t slot_for(std::string_view key) const;
+  // A position plus a few bits of the key's hash, so most probes are settled without reading the
+  // row itself (which is a cache miss on a large table).
+  struct Entry {
+    std::uint32_t position = kEmpty;
+    std::uint32_t hash_bits = 0;
+  };
+  std::size_t slot_for(std::string_view key, std::size_t hash) const;
   void index_insert(std::string_view key, std::uint32_t position);
   void index_remove(std::string_view key);
   void rebuild_index(std::size_t capacity);
@@ -48,7 +61,7 @@ class MirrorTable {
   std::string name_;
   std::vector<Row> slots_;
   std::size_t live_ = 0;
-  std::vector<std::uint32_t> index_;  // open addressing, linear probing, positions into slots_
+  std::vector<Entry> index_;  // open addressing, linear probing
 };
 
 }  // namespace quelvo::store

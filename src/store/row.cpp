@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "store/row_arena.h"
 #include "store/row_encoding.h"
 
 namespace quelvo::store {
@@ -239,7 +240,8 @@ bool Value::equals(const boost::json::value& other) const {
 
 struct Row::Blob {
   std::atomic<std::uint32_t> references;
-  std::uint32_t size;
+  std::uint32_t size : 31;
+  std::uint32_t in_arena : 1;
   std::uint32_t key_offset;
   std::uint32_t key_length;
   std::uint8_t bytes[1];
@@ -250,7 +252,11 @@ Row::Row(const Row& other) : blob_(other.blob_) {
 }
 
 Row::~Row() {
-  if (blob_ && blob_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(blob_);
+  if (!blob_ || blob_->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  if (blob_->in_arena)
+    RowArena::release(blob_);
+  else
+    std::free(blob_);
 }
 
 namespace {
@@ -258,7 +264,7 @@ const FieldKey kIdField("id");
 const FieldKey kKeyField("key");
 
 // Where the key text already sits inside the encoding, so it is not stored twice.
-std::optional<std::size_t> key_inside(const std::string& encoded, std::string_view key) {
+std::optional<std::size_t> key_inside(std::string_view encoded, std::string_view key) {
   Value root(reinterpret_cast<const std::uint8_t*>(encoded.data()));
   for (const FieldKey* field : {&kIdField, &kKeyField}) {
     Value v = root[*field];
@@ -269,34 +275,41 @@ std::optional<std::size_t> key_inside(const std::string& encoded, std::string_vi
 }
 }  // namespace
 
-Row Row::adopt(std::string&& encoded, std::string_view key) {
+Row Row::adopt(std::string_view encoded, std::string_view key, RowArena* arena) {
   std::optional<std::size_t> offset = key_inside(encoded, key);
-  if (!offset) {
-    offset = encoded.size();
-    encoded.append(key);
-  }
-  void* memory = std::malloc(offsetof(Blob, bytes) + encoded.size());
+  std::size_t size = encoded.size() + (offset ? 0 : key.size());
+  std::size_t bytes = offsetof(Blob, bytes) + size;
+  void* memory = arena ? arena->allocate(bytes) : nullptr;
+  bool in_arena = memory != nullptr;
+  if (!in_arena) memory = std::malloc(bytes);
   if (memory == nullptr) throw std::bad_alloc();
   auto* blob = new (memory) Blob{};
   blob->references.store(1, std::memory_order_relaxed);
-  blob->size = static_cast<std::uint32_t>(encoded.size());
-  blob->key_offset = static_cast<std::uint32_t>(*offset);
+  blob->in_arena = in_arena ? 1 : 0;
+  blob->size = static_cast<std::uint32_t>(size);
+  blob->key_offset = static_cast<std::uint32_t>(offset.value_or(encoded.size()));
   blob->key_length = static_cast<std::uint32_t>(key.size());
   std::memcpy(blob->bytes, encoded.data(), encoded.size());
+  if (!offset) std::memcpy(blob->bytes + encoded.size(), key.data(), key.size());
   return Row(blob);
 }
 
 Row Row::from_object(const boost::json::object& fields, std::string_view key) {
-  std::string encoded;
-  encode_object(encoded, fields);
-  return adopt(std::move(encoded), key);
+  std::string buffer;
+  ByteWriter out(buffer);
+  encode_object(out, fields);
+  return adopt(out.finish(), key, nullptr);
 }
 
-std::optional<Row> Row::parse(std::string_view json, std::string_view key) {
-  std::string encoded;
-  if (!encode_json_text(encoded, json)) return std::nullopt;
+std::optional<Row> Row::parse(std::string_view json, std::string_view key, RowArena* arena) {
+  // Opening parses a million rows in a row; one growing buffer per thread avoids reallocating
+  // for each of them.
+  thread_local std::string buffer;
+  ByteWriter out(buffer);
+  if (!encode_json_text(out, json)) return std::nullopt;
+  std::string_view encoded = out.finish();
   if (static_cast<Tag>(encoded[0]) != Tag::object) return std::nullopt;
-  return adopt(std::move(encoded), key);
+  return adopt(encoded, key, arena);
 }
 
 std::string_view Row::key() const {
@@ -362,10 +375,11 @@ void append_json_string(std::string& out, std::string_view text) {
 }
 
 std::string to_json_text(const boost::json::value& value) {
-  std::string encoded;
-  encode_value(encoded, value);
+  std::string buffer;
+  ByteWriter writer(buffer);
+  encode_value(writer, value);
   std::string out;
-  Value(reinterpret_cast<const std::uint8_t*>(encoded.data())).append_json(out);
+  Value(reinterpret_cast<const std::uint8_t*>(writer.finish().data())).append_json(out);
   return out;
 }
 

@@ -79,7 +79,9 @@ class Row {
   // Encodes a row object; its key is the given text.
   static Row from_object(const boost::json::object& fields, std::string_view key);
   // Parses JSON text straight into the compact form; nothing when the text is not a JSON object.
-  static std::optional<Row> parse(std::string_view json, std::string_view key);
+  // Rows read in bulk may take their memory from an arena.
+  static std::optional<Row> parse(std::string_view json, std::string_view key,
+                                  class RowArena* arena = nullptr);
 
   explicit operator bool() const { return blob_ != nullptr; }
   std::string_view key() const;
@@ -93,7 +95,7 @@ class Row {
  private:
   struct Blob;
   explicit Row(Blob* blob) : blob_(blob) {}
-  static Row adopt(std::string&& encoded, std::string_view key);
+  static Row adopt(std::string_view encoded, std::string_view key, class RowArena* arena);
   Blob* blob_ = nullptr;
 };
 

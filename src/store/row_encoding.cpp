@@ -15,51 +15,50 @@ using namespace encoding;
 namespace encoding {
 namespace {
 
-void put_tag(std::string& out, Tag tag) { out += static_cast<char>(tag); }
+void put_tag(ByteWriter& out, Tag tag) { out.byte(static_cast<std::uint8_t>(tag)); }
 
-void put_string(std::string& out, std::string_view text) {
+void put_string(ByteWriter& out, std::string_view text) {
   put_tag(out, Tag::string);
-  write_varint(out, text.size());
-  out.append(text);
+  out.varint(text.size());
+  out.bytes(text.data(), text.size());
 }
 
-void put_double(std::string& out, double d) {
+void put_double(ByteWriter& out, double d) {
   put_tag(out, Tag::number);
-  char bytes[8];
-  std::memcpy(bytes, &d, 8);
-  out.append(bytes, 8);
+  out.bytes(&d, 8);
 }
 
-void put_integer(std::string& out, std::int64_t i) {
+void put_integer(ByteWriter& out, std::int64_t i) {
   put_tag(out, Tag::integer);
-  write_varint(out, zigzag(i));
+  out.varint(zigzag(i));
 }
 
 // Opens a container and answers where its size goes; close_container fills size and count.
-std::size_t open_container(std::string& out, Tag tag) {
+std::size_t open_container(ByteWriter& out, Tag tag) {
   put_tag(out, tag);
   std::size_t at = out.size();
-  out.append(8, '\0');
+  const std::uint8_t zeros[8] = {};
+  out.bytes(zeros, 8);
   return at;
 }
 
-void close_container(std::string& out, std::size_t at, std::size_t count) {
-  write_u32_at(out, at, static_cast<std::uint32_t>(out.size() - at - 4));
-  write_u32_at(out, at + 4, static_cast<std::uint32_t>(count));
+void close_container(ByteWriter& out, std::size_t at, std::size_t count) {
+  out.write_u32_at(at, static_cast<std::uint32_t>(out.size() - at - 4));
+  out.write_u32_at(at + 4, static_cast<std::uint32_t>(count));
 }
 
 }  // namespace
 
-void encode_object(std::string& out, const boost::json::object& object) {
+void encode_object(ByteWriter& out, const boost::json::object& object) {
   std::size_t at = open_container(out, Tag::object);
   for (const auto& field : object) {
-    write_varint(out, FieldKey::intern(field.key()));
+    out.varint(FieldKey::intern(field.key()));
     encode_value(out, field.value());
   }
   close_container(out, at, object.size());
 }
 
-void encode_value(std::string& out, const boost::json::value& value) {
+void encode_value(ByteWriter& out, const boost::json::value& value) {
   switch (value.kind()) {
     case boost::json::kind::null:
       put_tag(out, Tag::null);
@@ -109,8 +108,8 @@ class EncodingHandler {
   static constexpr std::size_t max_key_size = std::size_t(-1);
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
-  explicit EncodingHandler(std::string* out) : out_(out) {}
-  void reset(std::string* out) {
+  explicit EncodingHandler(ByteWriter* out) : out_(out) {}
+  void reset(ByteWriter* out) {
     out_ = out;
     containers_.clear();
   }
@@ -145,7 +144,7 @@ class EncodingHandler {
       pending_.append(name);
       name = pending_;
     }
-    write_varint(*out_, field_id(name));
+    out_->varint(field_id(name));
     pending_.clear();
     return true;
   }
@@ -203,7 +202,7 @@ class EncodingHandler {
   }
 
   static constexpr std::size_t npos = std::size_t(-1);
-  std::string* out_;
+  ByteWriter* out_;
   std::string pending_;
   std::vector<Open> containers_;
   std::vector<std::pair<std::string, std::uint32_t>> predicted_;
@@ -211,7 +210,7 @@ class EncodingHandler {
 
 }  // namespace
 
-bool encode_json_text(std::string& out, std::string_view json) {
+bool encode_json_text(ByteWriter& out, std::string_view json) {
   // One parser per thread: its buffers and the remembered field order outlive each row.
   thread_local boost::json::basic_parser<EncodingHandler> parser(boost::json::parse_options{},
                                                                  nullptr);
@@ -219,7 +218,7 @@ bool encode_json_text(std::string& out, std::string_view json) {
   parser.handler().reset(&out);
   boost::json::error_code error;
   std::size_t used = parser.write_some(false, json.data(), json.size(), error);
-  return !error && used == json.size() && !out.empty();
+  return !error && used == json.size() && out.size() > 0;
 }
 
 }  // namespace encoding

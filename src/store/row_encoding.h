@@ -7,6 +7,7 @@
 //   string              tag, varint length, UTF-8 bytes
 //   array               tag, u32 byte size of what follows it, u32 count, values
 //   object              tag, u32 byte size of what follows it, u32 count, (varint field id, value)*
+#include <algorithm>
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <cstring>
@@ -37,13 +38,40 @@ inline std::uint64_t read_varint(const std::uint8_t*& p) {
   }
 }
 
-inline void write_varint(std::string& out, std::uint64_t value) {
-  while (value >= 0x80) {
-    out += static_cast<char>((value & 0x7f) | 0x80);
-    value >>= 7;
+// Appends bytes to a string it grows ahead of need, so the many one-byte writes of an encoding
+// are plain stores rather than checked appends. It writes from the start of the string, whose
+// old contents are scratch space; finish() answers what was written.
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::string& out) : out_(out) {}
+  void need(std::size_t n) {
+    if (used_ + n > out_.size()) out_.resize(std::max(out_.size() * 2, used_ + n + 256));
   }
-  out += static_cast<char>(value);
-}
+  void byte(std::uint8_t b) {
+    need(1);
+    out_[used_++] = static_cast<char>(b);
+  }
+  void bytes(const void* data, std::size_t n) {
+    need(n);
+    std::memcpy(out_.data() + used_, data, n);
+    used_ += n;
+  }
+  void varint(std::uint64_t value) {
+    need(10);
+    while (value >= 0x80) {
+      out_[used_++] = static_cast<char>((value & 0x7f) | 0x80);
+      value >>= 7;
+    }
+    out_[used_++] = static_cast<char>(value);
+  }
+  std::size_t size() const { return used_; }
+  void write_u32_at(std::size_t at, std::uint32_t v) { std::memcpy(out_.data() + at, &v, 4); }
+  std::string_view finish() const { return {out_.data(), used_}; }
+
+ private:
+  std::string& out_;
+  std::size_t used_ = 0;
+};
 
 inline std::uint64_t zigzag(std::int64_t v) {
   return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
@@ -57,18 +85,15 @@ inline std::uint32_t read_u32(const std::uint8_t* p) {
   std::memcpy(&v, p, 4);
   return v;
 }
-inline void write_u32_at(std::string& out, std::size_t at, std::uint32_t v) {
-  std::memcpy(out.data() + at, &v, 4);
-}
 inline double read_double(const std::uint8_t* p) {
   double d;
   std::memcpy(&d, p, 8);
   return d;
 }
 
-void encode_value(std::string& out, const boost::json::value& value);
-void encode_object(std::string& out, const boost::json::object& object);
+void encode_value(ByteWriter& out, const boost::json::value& value);
+void encode_object(ByteWriter& out, const boost::json::object& object);
 // Parses JSON text into the encoding; false (and `out` unspecified) when it is not valid JSON.
-bool encode_json_text(std::string& out, std::string_view json);
+bool encode_json_text(ByteWriter& out, std::string_view json);
 
 }  // namespace quelvo::store::encoding

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/row_arena.h"
 #include "store/statements.h"
 
 namespace quelvo::store {
@@ -235,6 +236,7 @@ std::size_t TableStore::rows_outside_tables() const {
 
 void TableStore::load_rows() {
   MirrorTable* current = nullptr;
+  RowArena arena;
   db_->query(statements::kLoad, [&](sqlite3_stmt* s) {
     auto text = [&](int column) {
       const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
@@ -248,12 +250,14 @@ void TableStore::load_rows() {
         current = &other_tables_.try_emplace(std::string(tabla), std::string(tabla)).first->second;
     }
     std::string_view clave = text(1);
-    std::optional<Row> row = Row::parse(text(2), clave);
+    std::optional<Row> row = Row::parse(text(2), clave, &arena);
     if (!row)
       throw StoreError("Los datos guardados de " + std::string(tabla) + " / " + std::string(clave) +
                        " no se pueden leer");
-    current->set(std::move(*row));
+    current->append_loaded(std::move(*row));
   });
+  for (auto& table : tables_) table->finish_loading();
+  for (auto& [name, table] : other_tables_) table.finish_loading();
 }
 
 void TableStore::abrir(const std::filesystem::path& file) {
