@@ -7,7 +7,7 @@
 
 namespace quelvo::domain {
 
-// The field's text, or empty when the field is missing or not text.
+// The field's text (a view into the row), or empty when the field is missing or not text.
 std::string_view text_field(const boost::json::object& row, std::string_view key);
 
 // The field's value when it is a JSON number (whole or not), otherwise nothing.
