@@ -1,0 +1,11 @@
+#pragma once
+// Names are matched as the same when their comparison forms are equal: "José " matches "jose".
+#include <string>
+#include <string_view>
+
+namespace quelvo::domain {
+
+// The text decomposed (NFD), without its combining marks, in lower case and trimmed.
+std::string comparison_form(std::string_view text);
+
+}  // namespace quelvo::domain
