@@ -18,12 +18,19 @@ bool is_ascii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Almost every name is plain ASCII, where decomposition changes nothing and there are no marks.
-std::string ascii_form(std::string_view text) {
-  std::string out(trim(text));
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+// Almost every name is plain ASCII, where decomposition changes nothing and there are no marks.
+std::string ascii_form(std::string_view text) { return ascii_lower(trim(text)); }
+
+icu::UnicodeString unicode_of(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 const icu::Normalizer2& decomposition() {
@@ -48,10 +55,7 @@ icu::UnicodeString without_marks(const icu::UnicodeString& text) {
 
 std::string unicode_form(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString decomposed =
-      decomposition().normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(
-                                    text.data(), static_cast<int32_t>(text.size()))),
-                                status);
+  const icu::UnicodeString decomposed = decomposition().normalize(unicode_of(text), status);
   if (U_FAILURE(status)) throw std::runtime_error("No se pudo descomponer un texto");
   icu::UnicodeString plain = without_marks(decomposed);
   plain.toLower(icu::Locale::getRoot());
@@ -64,6 +68,15 @@ std::string unicode_form(std::string_view text) {
 
 std::string comparison_form(std::string_view text) {
   return is_ascii(text) ? ascii_form(text) : unicode_form(text);
+}
+
+std::string lower_case(std::string_view text) {
+  if (is_ascii(text)) return ascii_lower(text);
+  icu::UnicodeString unicode = unicode_of(text);
+  unicode.toLower(icu::Locale::getRoot());
+  std::string out;
+  unicode.toUTF8String(out);
+  return out;
 }
 
 }  // namespace quelvo::domain
