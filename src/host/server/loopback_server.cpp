@@ -9,6 +9,9 @@ constexpr const char* kLoopback = "127.0.0.1";
 // Each open page holds one thread with its change stream, and browsers keep a few idle
 // connections each; a generous pool keeps a new request from queueing behind them.
 constexpr std::size_t kThreads = 24;
+// An idle connection holds its thread, and stopping waits for it; on loopback a new connection
+// costs next to nothing.
+constexpr time_t kIdleConnectionSeconds = 1;
 
 int bind(httplib::Server& server, int port) {
   if (port == 0) {
@@ -26,6 +29,7 @@ int bind(httplib::Server& server, int port) {
 
 LoopbackServer::LoopbackServer(shell::Application& application, int port) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  server_.set_keep_alive_timeout(kIdleConnectionSeconds);
   port_ = bind(server_, port);
   gate_ = std::make_unique<AccessGate>(new_secret(), port_);
   handler_ = std::make_unique<RequestHandler>(application, *gate_, stopping_);

@@ -22,7 +22,8 @@ export function runProgram(args) {
   });
   let stderr = "";
   child.stderr.on("data", (chunk) => (stderr += chunk));
-  const exited = new Promise((done) => child.on("exit", (code, signal) => done({ code, signal })));
+  // "close" rather than "exit": by then standard error has been read to the end.
+  const exited = new Promise((done) => child.on("close", (code, signal) => done({ code, signal })));
   exited.then(() => rmSync(profile, { recursive: true, force: true }));
   const firstLine = new Promise((done) => {
     const lines = createInterface({ input: child.stdout });
@@ -68,11 +69,14 @@ export function launchBrowser() {
   });
 }
 
-// A raw HTTP request: headers are sent as given (Host included) and the body comes back as bytes,
-// not decompressed, so tests see exactly what the program sends.
+// A raw HTTP request: headers are sent as given (Host included; a null Host sends none) and the
+// body comes back as bytes, not decompressed, so tests see exactly what the program sends.
 export function rawRequest(port, path, { method = "GET", headers = {} } = {}) {
+  const setHost = headers.Host !== null;
+  const sent = Object.fromEntries(Object.entries(headers).filter(([, value]) => value !== null));
   return new Promise((done, fail) => {
-    const outgoing = httpRequest({ host: "127.0.0.1", port, path, method, headers }, (answer) => {
+    const options = { host: "127.0.0.1", port, path, method, headers: sent, setHost };
+    const outgoing = httpRequest(options, (answer) => {
       const chunks = [];
       answer.on("data", (chunk) => chunks.push(chunk));
       answer.on("end", () =>
