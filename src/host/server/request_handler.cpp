@@ -1,6 +1,7 @@
 #include "host/server/request_handler.h"
 
 #include <charconv>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,18 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
     return send_status(404, "No existe.", response);
   }
   send_start_page(response);
+}
+
+void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
+                          std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& thrown) {
+    std::cerr << "Quelvo: error al responder " << request.path << ": " << thrown.what() << '\n';
+  } catch (...) {
+    std::cerr << "Quelvo: error al responder " << request.path << '\n';
+  }
+  send_status(500, "Error interno de Quelvo.", response);
 }
 
 void RequestHandler::view(const httplib::Request& request, httplib::Response& response) {

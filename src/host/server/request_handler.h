@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <exception>
 
 #include "host/server/access_gate.h"
 #include "shell/application.h"
@@ -21,6 +22,9 @@ class RequestHandler {
 
   // GET never changes anything.
   void get(const httplib::Request& request, httplib::Response& response);
+
+  // A handler that threw: noted on standard error, answered with 500 and nothing of the error.
+  void fail(const httplib::Request& request, httplib::Response& response, std::exception_ptr error);
 
  private:
   void view(const httplib::Request& request, httplib::Response& response);
