@@ -40,7 +40,7 @@ const char* requested_address(WebKitPolicyDecision* decision) {
 
 }  // namespace
 
-GtkWebWindow::GtkWebWindow(const WindowSpec& spec) {
+GtkWebWindow::GtkWebWindow(const WindowSettings& settings) {
   if (!gtk_init_check(nullptr, nullptr)) throw WindowError("no hay pantalla disponible");
   // Each launch has its own secret and port, so nothing a page stores is worth keeping on disk.
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
@@ -50,8 +50,8 @@ GtkWebWindow::GtkWebWindow(const WindowSpec& spec) {
   view_ = WEBKIT_WEB_VIEW(view);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), spec.width, spec.height);
+  gtk_window_set_title(GTK_WINDOW(window_), settings.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), settings.width, settings.height);
   set_icon(GTK_WINDOW(window_));
   gtk_container_add(GTK_CONTAINER(window_), view);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -98,8 +98,8 @@ void GtkWebWindow::on_destroy(GtkWidget*, gpointer self) {
   gtk_main_quit();
 }
 
-std::unique_ptr<Window> open_window(const WindowSpec& spec) {
-  return std::make_unique<GtkWebWindow>(spec);
+std::unique_ptr<Window> open_window(const WindowSettings& settings) {
+  return std::make_unique<GtkWebWindow>(settings);
 }
 
 }  // namespace quelvo::host::platform

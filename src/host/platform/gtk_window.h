@@ -12,7 +12,7 @@ namespace quelvo::host::platform {
 class GtkWebWindow final : public Window {
  public:
   // Throws WindowError when there is no display or the web view cannot be made.
-  explicit GtkWebWindow(const WindowSpec& spec);
+  explicit GtkWebWindow(const WindowSettings& settings);
   ~GtkWebWindow() override;
   GtkWebWindow(const GtkWebWindow&) = delete;
   GtkWebWindow& operator=(const GtkWebWindow&) = delete;

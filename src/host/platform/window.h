@@ -7,7 +7,7 @@
 
 namespace quelvo::host::platform {
 
-struct WindowSpec {
+struct WindowSettings {
   std::string title;
   int width = 0;  // inner size, in logical pixels
   int height = 0;
@@ -30,6 +30,6 @@ class Window {
 };
 
 // Creates the window and its web view, not yet shown. Throws WindowError.
-std::unique_ptr<Window> open_window(const WindowSpec& spec);
+std::unique_ptr<Window> open_window(const WindowSettings& settings);
 
 }  // namespace quelvo::host::platform
