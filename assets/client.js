@@ -1,0 +1,116 @@
+// The one script of the page. Screens are HTML rendered by the program; this file only brings each
+// route's view into #root, keeps it current when the data changes and wires htmx for the screens'
+// own requests. It knows nothing about any screen. The build rewrites the two library paths below
+// to their content-hashed names.
+import htmx from "/assets/htmx.js";
+import { Idiomorph } from "/assets/idiomorph.js";
+
+const root = document.getElementById("root");
+
+// A page of an earlier edition may have left a service worker or cached files behind; they would
+// answer instead of the program. Nothing waits for this and failures do not matter.
+function forgetOfflineCopies() {
+  navigator.serviceWorker
+    ?.getRegistrations()
+    .then((registrations) => registrations.forEach((registration) => registration.unregister()))
+    .catch(() => {});
+  globalThis.caches
+    ?.keys()
+    .then((names) => names.forEach((name) => caches.delete(name)))
+    .catch(() => {});
+}
+
+// Every request the screens declare goes to the program on this origin, carries the session cookie
+// and answers with new HTML for #root, merged by morphing so focus, caret and typed text survive.
+// Changes are POSTs whose form values travel in the body.
+function configureHtmx() {
+  Object.assign(htmx.config, {
+    selfRequestsOnly: true,
+    historyEnabled: false,
+    defaultSwapStyle: "morph:innerHTML",
+    methodsThatUseUrlParams: ["get"],
+    // The page's head stays as served; the indicator rules are in the style sheet.
+    includeIndicatorStyles: false,
+  });
+  Idiomorph.defaults.ignoreActiveValue = true;
+  root.setAttribute("hx-ext", "morph");
+  root.setAttribute("hx-target", "this");
+  root.setAttribute("hx-swap", "morph:innerHTML");
+  // The program needs to know which screen a request comes from.
+  document.body.addEventListener("htmx:configRequest", (event) => {
+    event.detail.headers["X-Quelvo-Ruta"] = location.pathname;
+  });
+}
+
+// A field the person has typed into since the last view keeps its text when a change elsewhere
+// re-renders the screen; the program learns the value with the form's next request.
+function editedByPerson(element) {
+  const editable = element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
+  return editable && element.value !== element.defaultValue;
+}
+
+function morphView(html) {
+  Idiomorph.morph(root, html, {
+    morphStyle: "innerHTML",
+    ignoreActiveValue: true,
+    callbacks: {
+      beforeAttributeUpdated: (name, element) => !(name === "value" && editedByPerson(element)),
+    },
+  });
+  htmx.process(root);
+}
+
+// Views may be requested faster than they arrive (a click while a change is being shown); only the
+// latest request is shown, so an older answer never overwrites a newer one.
+let latestRender = 0;
+
+async function render() {
+  const mine = ++latestRender;
+  const route = encodeURIComponent(location.pathname);
+  const answer = await fetch(`/_/vista?ruta=${route}`, { credentials: "same-origin", cache: "no-store" });
+  if (!answer.ok) throw new Error(`vista: ${answer.status}`);
+  const html = await answer.text();
+  if (mine === latestRender) morphView(html);
+  return answer.headers.get("X-Quelvo-Cambios") ?? "0";
+}
+
+function renderQuietly() {
+  render().catch((error) => console.warn("Quelvo:", error));
+}
+
+// The program numbers its changes. The stream starts after the change the first view already
+// shows, so nothing that happens between the two is missed; on reconnection the browser resends
+// the last number it saw.
+function followChanges(shownChange) {
+  const stream = new EventSource(`/_/cambios?desde=${encodeURIComponent(shownChange)}`);
+  stream.addEventListener("cambio", renderQuietly);
+}
+
+function navigate(route) {
+  if (route !== location.pathname) history.pushState(null, "", route);
+  window.scrollTo(0, 0);
+  renderQuietly();
+}
+
+// Elements carrying data-ruta move within the program; a click with a modifier key keeps the
+// browser's own meaning (a new tab, say).
+function followRouteLinks() {
+  document.addEventListener("click", (event) => {
+    const target = event.target instanceof Element ? event.target.closest("[data-ruta]") : null;
+    if (!target || event.button !== 0) return;
+    if (event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) return;
+    event.preventDefault();
+    navigate(target.getAttribute("data-ruta"));
+  });
+  window.addEventListener("popstate", renderQuietly);
+}
+
+async function start() {
+  forgetOfflineCopies();
+  configureHtmx();
+  followRouteLinks();
+  const shownChange = await render();
+  followChanges(shownChange);
+}
+
+start().catch((error) => console.error("Quelvo:", error));

@@ -1,0 +1,23 @@
+# Tests of the finished program from the outside: browser tests (Node's test runner driving
+# Debian's Chromium through playwright-core against `quelvo --servir`) and the desktop window under
+# Xvfb. They need the program, so they belong to a tree that builds it.
+option(QUELVO_OUTER_TESTS "Register the browser and desktop tests of the program" OFF)
+
+if(QUELVO_OUTER_TESTS AND QUELVO_PROGRAM)
+  find_program(QUELVO_NODE node REQUIRED)
+  find_program(QUELVO_XVFB_RUN xvfb-run REQUIRED)
+
+  file(GLOB QUELVO_E2E_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/*.test.mjs)
+  foreach(test_file IN LISTS QUELVO_E2E_TESTS)
+    get_filename_component(test_name ${test_file} NAME_WE)
+    add_test(NAME e2e_${test_name} COMMAND ${QUELVO_NODE} --test ${test_file}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(e2e_${test_name} PROPERTIES
+      ENVIRONMENT "QUELVO_PROGRAM=$<TARGET_FILE:quelvo>" TIMEOUT 300)
+  endforeach()
+
+  add_test(NAME desktop_window
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/desktop/window.sh $<TARGET_FILE:quelvo>
+      ${CMAKE_BINARY_DIR}/test-artifacts)
+  set_tests_properties(desktop_window PROPERTIES TIMEOUT 300)
+endif()

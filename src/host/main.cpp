@@ -1,0 +1,78 @@
+// quelvo: opens the window, or with --servir serves the same interface to a browser.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/command_line.h"
+#include "host/folders.h"
+#include "host/platform/process.h"
+#include "host/platform/window.h"
+#include "host/server/loopback_server.h"
+#include "shell/application.h"
+
+namespace {
+
+using namespace quelvo;
+
+// The application and the server that shows it. The data opens on a worker thread so the first
+// screen appears at once, showing that it is loading.
+class Session {
+ public:
+  explicit Session(int port)
+      : application_(host::config_folder() / "quelvo.db"),
+        boot_([this] { boot(); }),
+        server_(application_, port) {}
+
+  std::string address() const { return server_.address(); }
+
+ private:
+  void boot() {
+    try {
+      application_.boot();
+    } catch (const std::exception& error) {
+      std::cerr << "Quelvo: " << error.what() << '\n';
+    }
+  }
+
+  // Declared in this order so that the server stops first and the boot ends before the
+  // application goes.
+  shell::Application application_;
+  std::jthread boot_;
+  host::server::LoopbackServer server_;
+};
+
+int show_window(const host::CommandLine& command) {
+  auto window = host::platform::open_window({.title = "Quelvo", .width = 1280, .height = 800});
+  Session session(command.port);
+  window->run(session.address());
+  return 0;
+}
+
+int serve(const host::CommandLine& command) {
+  host::platform::catch_stop_requests();
+  Session session(command.port);
+  std::cout << session.address() << std::endl;
+  host::platform::wait_for_stop_request();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::CommandLine command;
+  try {
+    command = host::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const host::UsageError& error) {
+    std::cerr << "quelvo: " << error.what() << "\n\n" << host::kUsage;
+    return 2;
+  }
+  host::platform::prepare_process();
+  try {
+    return command.serve_only ? serve(command) : show_window(command);
+  } catch (const std::exception& error) {
+    std::cerr << "No se pudo abrir Quelvo: " << error.what() << '\n';
+    return 1;
+  }
+}

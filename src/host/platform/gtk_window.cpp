@@ -1,0 +1,105 @@
+#include "host/platform/gtk_window.h"
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "host/links.h"
+#include "host/server/embedded_files.h"
+
+namespace quelvo::host::platform {
+namespace {
+
+// The taskbar and window switcher show the program's own mark.
+void set_icon(GtkWindow* window) {
+  const auto* icon = server::find_embedded_file("/icon-192.png");
+  if (icon == nullptr || icon->gzip) return;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  if (gdk_pixbuf_loader_write(loader, icon->bytes.data(), icon->bytes.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    gtk_window_set_icon(window, gdk_pixbuf_loader_get_pixbuf(loader));
+  }
+  g_object_unref(loader);
+}
+
+void open_in_system_browser(const char* address) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(address, nullptr, &error)) {
+    std::cerr << "Quelvo: no se pudo abrir " << address
+              << " en el navegador: " << (error ? error->message : "causa desconocida") << '\n';
+    g_clear_error(&error);
+  }
+}
+
+const char* requested_address(WebKitPolicyDecision* decision) {
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+}
+
+}  // namespace
+
+GtkWebWindow::GtkWebWindow(const WindowSettings& settings) {
+  if (!gtk_init_check(nullptr, nullptr)) throw WindowError("no hay pantalla disponible");
+  // Each launch has its own secret and port, so nothing a page stores is worth keeping on disk.
+  WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  GtkWidget* view = webkit_web_view_new_with_context(context);
+  g_object_unref(context);
+  if (view == nullptr) throw WindowError("no se pudo crear la vista web");
+  view_ = WEBKIT_WEB_VIEW(view);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window_), settings.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), settings.width, settings.height);
+  set_icon(GTK_WINDOW(window_));
+  gtk_container_add(GTK_CONTAINER(window_), view);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+}
+
+GtkWebWindow::~GtkWebWindow() {
+  if (window_ != nullptr) gtk_widget_destroy(window_);
+}
+
+void GtkWebWindow::run(const std::string& address) {
+  origin_ = origin_of(address);
+  g_unix_signal_add(SIGINT, on_stop_request, this);
+  g_unix_signal_add(SIGTERM, on_stop_request, this);
+  webkit_web_view_load_uri(view_, address.c_str());
+  gtk_widget_show_all(window_);
+  gtk_main();
+}
+
+// Links to elsewhere, and any link meant for a new window, go to the system's browser: the window
+// shows only the program.
+gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                        WebKitPolicyDecisionType type, gpointer self) {
+  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  const char* address = requested_address(decision);
+  if (!new_window && !leaves_program(address, static_cast<GtkWebWindow*>(self)->origin_)) {
+    return FALSE;
+  }
+  if (opens_in_browser(address)) open_in_system_browser(address);
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+// Ending by a signal closes the window as the person would, so the program ends normally.
+gboolean GtkWebWindow::on_stop_request(gpointer self) {
+  auto* window = static_cast<GtkWebWindow*>(self);
+  if (window->window_ != nullptr) gtk_widget_destroy(window->window_);
+  return G_SOURCE_CONTINUE;
+}
+
+void GtkWebWindow::on_destroy(GtkWidget*, gpointer self) {
+  static_cast<GtkWebWindow*>(self)->window_ = nullptr;
+  gtk_main_quit();
+}
+
+std::unique_ptr<Window> open_window(const WindowSettings& settings) {
+  return std::make_unique<GtkWebWindow>(settings);
+}
+
+}  // namespace quelvo::host::platform

@@ -1,0 +1,35 @@
+#pragma once
+// The program's one window, as main() sees it on every platform. Each platform brings its own
+// implementation in this folder (GTK with WebKitGTK here; WebView2 on Windows).
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace quelvo::host::platform {
+
+struct WindowSettings {
+  std::string title;
+  int width = 0;  // inner size, in logical pixels
+  int height = 0;
+};
+
+// What went wrong creating the window; what() is the cause in Spanish, e.g. "no hay pantalla
+// disponible", written after "No se pudo abrir Quelvo: ".
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  // Shows the window with the web view on `address` and returns when the person closes it or
+  // the program is asked to end (Ctrl+C, SIGTERM or the system's equivalent). Links that leave
+  // the program open in the system's browser.
+  virtual void run(const std::string& address) = 0;
+};
+
+// Creates the window and its web view, not yet shown. Throws WindowError.
+std::unique_ptr<Window> open_window(const WindowSettings& settings);
+
+}  // namespace quelvo::host::platform

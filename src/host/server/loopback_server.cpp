@@ -1,0 +1,62 @@
+#include "host/server/loopback_server.h"
+
+#include "host/server/secret.h"
+
+namespace quelvo::host::server {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+// Each open page holds one thread with its change stream, and browsers keep a few idle
+// connections each; a generous pool keeps a new request from queueing behind them.
+constexpr std::size_t kThreads = 24;
+// An idle connection holds its thread, and stopping waits for it; on loopback a new connection
+// costs next to nothing.
+constexpr time_t kIdleConnectionSeconds = 1;
+
+int bind(httplib::Server& server, int port) {
+  if (port == 0) {
+    const int chosen = server.bind_to_any_port(kLoopback);
+    if (chosen <= 0) throw ServerError("no se pudo escuchar en 127.0.0.1");
+    return chosen;
+  }
+  if (!server.bind_to_port(kLoopback, port)) {
+    throw ServerError("el puerto " + std::to_string(port) + " de 127.0.0.1 no está libre");
+  }
+  return port;
+}
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(shell::Application& application, int port) {
+  server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  server_.set_keep_alive_timeout(kIdleConnectionSeconds);
+  port_ = bind(server_, port);
+  gate_ = std::make_unique<AccessGate>(new_secret(), port_);
+  handler_ = std::make_unique<RequestHandler>(application, *gate_, stopping_);
+  server_.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        return handler_->screen(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                   : httplib::Server::HandlerResponse::Unhandled;
+      });
+  server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    handler_->get(request, response);
+  });
+  server_.set_exception_handler(
+      [this](const httplib::Request& request, httplib::Response& response,
+             std::exception_ptr error) { handler_->fail(request, response, error); });
+  listener_ = std::thread([this] {
+    server_.listen_after_bind();
+    listening_ended_ = true;
+  });
+  // stop() only reaches a server that is already listening; waiting here means the destructor
+  // can never miss it.
+  while (!server_.is_running() && !listening_ended_) std::this_thread::yield();
+}
+
+LoopbackServer::~LoopbackServer() {
+  stopping_ = true;
+  server_.stop();
+  listener_.join();
+}
+
+}  // namespace quelvo::host::server

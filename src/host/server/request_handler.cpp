@@ -1,0 +1,116 @@
+#include "host/server/request_handler.h"
+
+#include <charconv>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/server/change_stream.h"
+#include "host/server/embedded_files.h"
+
+namespace quelvo::host::server {
+namespace {
+
+std::optional<std::uint64_t> parse_count(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+void send_file(const EmbeddedFile& file, std::string_view cache, httplib::Response& response) {
+  // The bytes are already gzip data: set as a content provider of known length, httplib sends
+  // them as they are instead of compressing them again.
+  response.set_content_provider(
+      file.bytes.size(), std::string(file.content_type),
+      [&file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(reinterpret_cast<const char*>(file.bytes.data()) + offset, length);
+      });
+  if (file.gzip) response.set_header("Content-Encoding", "gzip");
+  response.set_header("Cache-Control", std::string(cache));
+}
+
+void send_asset(const EmbeddedFile& file, httplib::Response& response) {
+  send_file(file, is_content_hashed(file) ? "public, max-age=31536000, immutable" : "no-cache",
+            response);
+}
+
+// The start page names this build's hashed files, so it is never kept.
+void send_start_page(httplib::Response& response) {
+  send_file(*find_embedded_file(kStartPage), "no-store", response);
+}
+
+void send_status(int status, std::string_view text, httplib::Response& response) {
+  response.status = status;
+  response.set_header("Cache-Control", "no-store");
+  response.set_content(std::string(text), "text/plain; charset=utf-8");
+}
+
+}  // namespace
+
+RequestHandler::RequestHandler(shell::Application& application, AccessGate& gate,
+                               const std::atomic<bool>& stopping)
+    : application_(application), gate_(gate), stopping_(stopping) {}
+
+bool RequestHandler::screen(const httplib::Request& request, httplib::Response& response) {
+  switch (gate_.judge(request)) {
+    case Verdict::allowed:
+      return false;
+    case Verdict::admitted:
+      response.set_header("Set-Cookie", gate_.cookie());
+      response.set_header("Cache-Control", "no-store");
+      response.set_redirect("/", 303);
+      return true;
+    case Verdict::refused:
+      send_status(403, "Acceso denegado.", response);
+      return true;
+  }
+  return true;
+}
+
+void RequestHandler::get(const httplib::Request& request, httplib::Response& response) {
+  const std::string_view path = request.path;
+  if (path == "/_/vista") return view(request, response);
+  if (path == "/_/cambios") return changes(request, response);
+  if (const auto* file = find_embedded_file(path)) {
+    return path == kStartPage ? send_start_page(response) : send_asset(*file, response);
+  }
+  // Any other address is a route of the interface (/cobros/cuenta and the like), which the start
+  // page renders; only the program's own folders answer 404 for what they do not hold.
+  if (path.starts_with("/_/") || path.starts_with("/assets/")) {
+    return send_status(404, "No existe.", response);
+  }
+  send_start_page(response);
+}
+
+void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
+                          std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& thrown) {
+    std::cerr << "Quelvo: error al responder " << request.path << ": " << thrown.what() << '\n';
+  } catch (...) {
+    std::cerr << "Quelvo: error al responder " << request.path << '\n';
+  }
+  send_status(500, "Error interno de Quelvo.", response);
+}
+
+void RequestHandler::view(const httplib::Request& request, httplib::Response& response) {
+  const auto route = request.has_param("ruta") ? request.get_param_value("ruta") : "/";
+  // Read before rendering: the page follows changes after this number, so a change that lands
+  // during the render is announced again rather than missed.
+  const auto shown = application_.change_count();
+  response.set_content(application_.render(route), "text/html; charset=utf-8");
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+}
+
+void RequestHandler::changes(const httplib::Request& request, httplib::Response& response) {
+  // A reconnecting browser sends the id of the last event it received.
+  auto seen = parse_count(request.get_header_value("Last-Event-ID"));
+  if (!seen) seen = parse_count(request.get_param_value("desde"));
+  stream_changes(application_, stopping_, seen.value_or(application_.change_count()), response);
+}
+
+}  // namespace quelvo::host::server

@@ -1,0 +1,38 @@
+#pragma once
+// The one request handler behind both ways of showing Quelvo (the window and a browser): the
+// access check first, then the start page, the embedded files, the views and the change stream.
+#include <httplib.h>
+
+#include <atomic>
+#include <exception>
+
+#include "host/server/access_gate.h"
+#include "shell/application.h"
+
+namespace quelvo::host::server {
+
+class RequestHandler {
+ public:
+  RequestHandler(shell::Application& application, AccessGate& gate,
+                 const std::atomic<bool>& stopping);
+
+  // Runs before any route: answers refused requests (403) and the first use of the address's
+  // secret (redirect with the cookie) on its own and then returns true.
+  bool screen(const httplib::Request& request, httplib::Response& response);
+
+  // GET never changes anything.
+  void get(const httplib::Request& request, httplib::Response& response);
+
+  // A handler that threw: noted on standard error, answered with 500 and nothing of the error.
+  void fail(const httplib::Request& request, httplib::Response& response, std::exception_ptr error);
+
+ private:
+  void view(const httplib::Request& request, httplib::Response& response);
+  void changes(const httplib::Request& request, httplib::Response& response);
+
+  shell::Application& application_;
+  AccessGate& gate_;
+  const std::atomic<bool>& stopping_;
+};
+
+}  // namespace quelvo::host::server
