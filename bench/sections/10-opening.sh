@@ -33,3 +33,4 @@ for rows in 10000 100000 1000000; do
 done
 echo
 echo "Peak memory is the whole process (program, SQLite's cache and the mirror), against the bytes of JSON text stored in \`filas\`."
+echo "With few rows the figure is mostly the program itself, about 6 MB before anything is opened; the target is for the large store."
