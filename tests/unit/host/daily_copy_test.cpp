@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "host/files.h"
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quelvo::host {
 namespace {
@@ -30,7 +30,7 @@ class DailyCopyTest : public ::testing::Test {
     return read_file(copies() / name).value_or("<sin archivo>");
   }
 
-  testing::TempFolder temp_;
+  test::TempFolder temp_;
   // Missing parents on purpose: the first copy creates them.
   fs::path data_ = temp_.path() / "datos" / "ar.quelvo.escritorio";
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/files.h"
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quelvo::host {
 namespace {
@@ -25,7 +25,7 @@ class DispatcherTest : public ::testing::Test {
     fs::resize_file(installer_, 5'000'000);
   }
 
-  testing::TempFolder temp_;
+  test::TempFolder temp_;
   const fs::path data_ = temp_.path() / "datos";
   const fs::path installer_ = temp_.path() / "quelvo-setup.exe";
   std::vector<std::vector<std::string>> started_;

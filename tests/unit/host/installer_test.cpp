@@ -15,7 +15,7 @@
 
 #include "host/files.h"
 #include "host/process.h"
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quelvo::host {
 namespace {
@@ -41,7 +41,7 @@ class InstallerTest : public ::testing::Test {
     });
   }
 
-  testing::TempFolder temp_;
+  test::TempFolder temp_;
   const fs::path& dir_ = temp_.path();
   std::vector<std::pair<fs::path, Arguments>> started_;
 };
@@ -164,7 +164,7 @@ class RealInstallerTest : public ::testing::Test {
     return !(::waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD);
   }
 
-  testing::TempFolder temp_;
+  test::TempFolder temp_;
 };
 
 TEST_F(RealInstallerTest, StartsWithUpdateWithoutWaitingOrKeepingAChild) {

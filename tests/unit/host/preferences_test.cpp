@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/files.h"
-#include "host/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace quelvo::host {
 namespace {
@@ -33,7 +33,7 @@ class PreferencesTest : public ::testing::Test {
     return entries;
   }
 
-  testing::TempFolder temp_;
+  test::TempFolder temp_;
   // Missing parents on purpose: the first change creates them.
   const fs::path folder_ = temp_.path() / "config" / "ar.quelvo.escritorio";
 };
