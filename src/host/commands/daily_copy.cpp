@@ -3,7 +3,7 @@
 #include <exception>
 #include <system_error>
 
-#include "host/files.h"
+#include "store/files.h"
 
 namespace quelvo::host {
 namespace {
@@ -36,7 +36,7 @@ CommandAnswer save_daily_copy(std::string_view nombre, std::string_view contenid
   if (error) return CommandAnswer::rejected(error.message());
 
   const std::filesystem::path file = copies / nombre;
-  if (auto failed = write_file(file, contenido)) return CommandAnswer::rejected(failed.message());
+  if (auto failed = store::write_file(file, contenido)) return CommandAnswer::rejected(failed.message());
   return CommandAnswer::accepted(boost::json::string(file.string()));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/files.h"
+#include "store/files.h"
 #include "support/temp_folder.h"
 
 namespace quelvo::host {
@@ -27,7 +27,7 @@ class DailyCopyTest : public ::testing::Test {
   }
   fs::path copies() const { return data_ / "copias"; }
   std::string copy(std::string_view name) const {
-    return read_file(copies() / name).value_or("<sin archivo>");
+    return store::read_file(copies() / name).value_or("<sin archivo>");
   }
 
   test::TempFolder temp_;
@@ -120,11 +120,11 @@ TEST_F(DailyCopyTest, AnUnknownDataFolderIsRefusedWithTheHostsText) {
 TEST_F(DailyCopyTest, FileSystemFailuresAnswerTheSystemsText) {
   // copias taken by a file: the folder cannot be created.
   fs::create_directories(data_);
-  ASSERT_FALSE(write_file(copies(), "no soy una carpeta"));
+  ASSERT_FALSE(store::write_file(copies(), "no soy una carpeta"));
   CommandAnswer answer = save("Quelvo-2024-05-01.quelvo", "x");
   ASSERT_TRUE(answer.is_rejection());
   EXPECT_EQ(answer.rejection(), std::make_error_code(std::errc::not_a_directory).message());
-  EXPECT_EQ(read_file(copies()), "no soy una carpeta");
+  EXPECT_EQ(store::read_file(copies()), "no soy una carpeta");
 
   // The copy's name taken by a folder: the file cannot be written.
   fs::remove(copies());

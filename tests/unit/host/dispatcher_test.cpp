@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/files.h"
+#include "store/files.h"
 #include "support/temp_folder.h"
 
 namespace quelvo::host {
@@ -21,7 +21,7 @@ namespace json = boost::json;
 class DispatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(write_file(installer_, ""));
+    ASSERT_FALSE(store::write_file(installer_, ""));
     fs::resize_file(installer_, 5'000'000);
   }
 
@@ -43,7 +43,7 @@ TEST_F(DispatcherTest, RunsTheDailyCopyWithItsArguments) {
   ASSERT_FALSE(answer.is_rejection()) << answer.rejection();
   const fs::path copy = data_ / "copias" / "Quelvo-2024-05-01.quelvo";
   EXPECT_EQ(answer.answer(), json::value(copy.string()));
-  EXPECT_EQ(read_file(copy), "diez bytes");
+  EXPECT_EQ(store::read_file(copy), "diez bytes");
 }
 
 TEST_F(DispatcherTest, RunsTheInstallerHandOff) {
@@ -110,7 +110,7 @@ TEST_F(DispatcherTest, TheDefaultContextUsesTheUsersDataFolder) {
   ASSERT_FALSE(answer.is_rejection()) << answer.rejection();
   const fs::path copy = data_ / "ar.quelvo.escritorio" / "copias" / "Quelvo-2024-05-01.quelvo";
   EXPECT_EQ(answer.answer(), json::value(copy.string()));
-  EXPECT_EQ(read_file(copy), "x");
+  EXPECT_EQ(store::read_file(copy), "x");
 }
 
 TEST(ApplicationVersion, Is1_2_32) { EXPECT_EQ(application_version(), "1.2.32"); }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/files.h"
+#include "store/files.h"
 #include "host/process.h"
 #include "support/temp_folder.h"
 
@@ -26,7 +26,7 @@ using Arguments = std::vector<std::string>;
 // A file of that size without writing its bytes: the size is all the command looks at.
 fs::path sparse_file(const fs::path& file, std::uintmax_t size) {
   fs::create_directories(file.parent_path());
-  if (write_file(file, "")) throw std::runtime_error("no se pudo crear " + file.string());
+  if (store::write_file(file, "")) throw std::runtime_error("no se pudo crear " + file.string());
   fs::resize_file(file, size);
   return file;
 }
@@ -143,7 +143,7 @@ class RealInstallerTest : public ::testing::Test {
     while (script.size() + filler.size() <= kMinInstallerBytes) script += filler;
     script += std::string(kMinInstallerBytes - script.size(), '#');
     const fs::path installer = temp_.path() / "Quelvo-Setup.exe";
-    if (write_file(installer, script)) throw std::runtime_error("no se pudo escribir el script");
+    if (store::write_file(installer, script)) throw std::runtime_error("no se pudo escribir el script");
     fs::permissions(installer, permissions);
     return installer;
   }
@@ -152,7 +152,7 @@ class RealInstallerTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string text;
     while (std::chrono::steady_clock::now() < deadline) {
-      text = read_file(temp_.path() / "argumentos").value_or("");
+      text = store::read_file(temp_.path() / "argumentos").value_or("");
       if (std::count(text.begin(), text.end(), '\n') >= static_cast<long>(lines)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -177,7 +177,7 @@ TEST_F(RealInstallerTest, StartsWithUpdateWithoutWaitingOrKeepingAChild) {
   EXPECT_FALSE(fs::exists(temp_.path() / "argumentos")) << "the installer was waited for";
   EXPECT_FALSE(has_children());
 
-  ASSERT_FALSE(write_file(temp_.path() / "seguir", ""));
+  ASSERT_FALSE(store::write_file(temp_.path() / "seguir", ""));
   EXPECT_EQ(received_after(1), "1|/UPDATE\n");
 
   // The host keeps running and can start another one.

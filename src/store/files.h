@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace quelvo::host {
+namespace quelvo::store {
 
 // The file's bytes, or nothing when it cannot be opened or read (missing, a folder, no access).
 std::optional<std::string> read_file(const std::filesystem::path& file);
@@ -21,4 +21,4 @@ std::error_code write_file(const std::filesystem::path& file, std::string_view b
 // The new file is readable by the user only.
 std::error_code replace_file(const std::filesystem::path& file, std::string_view bytes);
 
-}  // namespace quelvo::host
+}  // namespace quelvo::store

@@ -1,11 +1,11 @@
-#include "host/files.h"
+#include "store/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace quelvo::host {
+namespace quelvo::store {
 namespace {
 
 std::error_code last_error() { return {errno, std::system_category()}; }
@@ -102,4 +102,4 @@ std::error_code replace_file(const std::filesystem::path& file, std::string_view
   return sync_folder(folder);
 }
 
-}  // namespace quelvo::host
+}  // namespace quelvo::store

@@ -1,4 +1,4 @@
-#include "host/preferences.h"
+#include "store/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/files.h"
+#include "store/files.h"
 #include "support/temp_folder.h"
 
-namespace quelvo::host {
+namespace quelvo::store {
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,4 +129,4 @@ TEST_F(PreferencesTest, ChangesFromSeveralThreadsAreAllKept) {
 }
 
 }  // namespace
-}  // namespace quelvo::host
+}  // namespace quelvo::store

@@ -1,13 +1,13 @@
-#include "host/preferences.h"
+#include "store/preferences.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
 #include <system_error>
 
-#include "host/files.h"
+#include "store/files.h"
 
-namespace quelvo::host {
+namespace quelvo::store {
 namespace {
 
 // Anything but a JSON object is treated as no preferences at all: the interface falls back to its
@@ -64,4 +64,4 @@ void Preferences::store(boost::json::object changed) {
   values_ = std::move(changed);
 }
 
-}  // namespace quelvo::host
+}  // namespace quelvo::store

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace quelvo::host {
+namespace quelvo::store {
 
 class Preferences {
  public:
@@ -30,4 +30,4 @@ class Preferences {
   boost::json::object values_;
 };
 
-}  // namespace quelvo::host
+}  // namespace quelvo::store
