@@ -11,7 +11,16 @@ std::size_t capacity_for(std::size_t rows) {
   while (capacity < rows * 2) capacity *= 2;
   return capacity;
 }
+const FieldKey kSyncState("sync_state");
+
+bool unsent(const Row& row) {
+  std::string_view state = row[kSyncState].str();
+  return state == "insert" || state == "update";
+}
 }  // namespace
+
+void MirrorTable::count_in(const Row& row) { unsent_ += unsent(row) ? 1 : 0; }
+void MirrorTable::count_out(const Row& row) { unsent_ -= unsent(row) ? 1 : 0; }
 
 std::size_t MirrorTable::slot_for(std::string_view key, std::size_t hash) const {
   std::size_t mask = index_.size() - 1;
@@ -68,12 +77,15 @@ void MirrorTable::index_remove(std::string_view key) {
 std::pair<std::size_t, Row> MirrorTable::set(Row row) {
   if (const Row* existing = find(row.key())) {
     auto position = static_cast<std::size_t>(existing - slots_.data());
+    count_out(*existing);
+    count_in(row);
     Row previous = std::move(slots_[position]);
     slots_[position] = std::move(row);
     return {position, std::move(previous)};
   }
   std::size_t position = slots_.size();
   std::string_view key = row.key();
+  count_in(row);
   slots_.push_back(std::move(row));
   index_insert(key, static_cast<std::uint32_t>(position));
   ++live_;
@@ -85,6 +97,7 @@ std::pair<std::size_t, Row> MirrorTable::erase(std::string_view key) {
   if (existing == nullptr) return {0, Row()};
   auto position = static_cast<std::size_t>(existing - slots_.data());
   index_remove(key);
+  count_out(*existing);
   Row previous = std::move(slots_[position]);
   slots_[position] = Row();
   --live_;
@@ -99,6 +112,7 @@ void MirrorTable::restore(std::size_t position, Row row) {
   }
   if (position >= slots_.size()) slots_.resize(position + 1);
   std::string_view key = row.key();
+  count_in(row);
   slots_[position] = std::move(row);
   index_insert(key, static_cast<std::uint32_t>(position));
   ++live_;
@@ -108,6 +122,7 @@ void MirrorTable::clear() {
   slots_.clear();
   index_.clear();
   live_ = 0;
+  unsent_ = 0;
 }
 
 void MirrorTable::compact_if_sparse() {

@@ -18,6 +18,9 @@ class MirrorTable {
 
   const std::string& name() const { return name_; }
   std::size_t count() const { return live_; }
+  // Rows marked `insert` or `update`: changes not yet sent. Kept as rows come and go, because the
+  // connection notice asks for it on every screen.
+  std::size_t unsent_count() const { return unsent_; }
   const Row* find(std::string_view key) const;
 
   // Sets the row under its key: a known key keeps its place, a new one goes last. Answers the
@@ -31,6 +34,7 @@ class MirrorTable {
   // Opening: rows straight from the database, whose keys are already unique per table, go in
   // without the index; finish_loading builds it once at the end.
   void append_loaded(Row row) {
+    count_in(row);
     slots_.push_back(std::move(row));
     ++live_;
   }
@@ -57,10 +61,13 @@ class MirrorTable {
   void index_insert(std::string_view key, std::uint32_t position);
   void index_remove(std::string_view key);
   void rebuild_index(std::size_t capacity);
+  void count_in(const Row& row);
+  void count_out(const Row& row);
 
   std::string name_;
   std::vector<Row> slots_;
   std::size_t live_ = 0;
+  std::size_t unsent_ = 0;
   std::vector<Entry> index_;  // open addressing, linear probing
 };
 

@@ -59,6 +59,8 @@ class TableHandle {
   const Row* get(std::int64_t key) const;
   std::vector<Row> to_array() const { return table_->rows(); }
   std::size_t count() const { return table_->count(); }
+  // Rows whose `sync_state` is `insert` or `update`, without a scan.
+  std::size_t unsent_count() const { return table_->unsent_count(); }
   template <typename F>
   void for_each(F&& visit) const {
     table_->for_each(std::forward<F>(visit));

@@ -178,6 +178,29 @@ TEST_F(TableStoreTest, LookupsCompareWithoutTypeConversionAndKeepMirrorOrder) {
       1u);
 }
 
+// The count of unsent rows follows every kind of change, undone ones included, and a reopening.
+TEST_F(TableStoreTest, UnsentRowsAreCountedWithoutAScan) {
+  auto cobros = store["cobros"];
+  cobros.bulk_put({obj(R"({"id":"a","sync_state":"insert"})"),
+                   obj(R"({"id":"b","sync_state":"synced"})"),
+                   obj(R"({"id":"c","sync_state":"update"})")});
+  EXPECT_EQ(cobros.unsent_count(), 2u);
+  cobros.put(obj(R"({"id":"a","sync_state":"synced"})"));
+  cobros.remove("c");
+  EXPECT_EQ(cobros.unsent_count(), 0u);
+  EXPECT_THROW(store.transaction([&] {
+    cobros.put(obj(R"({"id":"b","sync_state":"update"})"));
+    throw StoreError("corte");
+  }),
+               StoreError);
+  EXPECT_EQ(cobros.unsent_count(), 0u);
+  cobros.put(obj(R"({"id":"d","sync_state":"insert"})"));
+  reopen();
+  EXPECT_EQ((*reopened)["cobros"].unsent_count(), 1u);
+  cobros.clear();
+  EXPECT_EQ(cobros.unsent_count(), 0u);
+}
+
 TEST_F(TableStoreTest, ReopeningGivesBackTheSameRowsInOrder) {
   store["clientes"].put(obj(R"({"id":"b","nombre":"Beto","plazo_dias":null,"lat":-34.6})"));
   store["clientes"].put(obj(R"({"id":"a","nombre":"Ana"})"));
