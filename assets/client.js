@@ -7,6 +7,19 @@ import { Idiomorph } from "/assets/idiomorph.js";
 
 const root = document.getElementById("root");
 
+// Each window (tab) keeps its own notices and the working values of its screen in the program;
+// this id, kept for the life of the tab, tells the program which window is asking.
+function windowId() {
+  let id = sessionStorage.getItem("quelvo_ventana");
+  if (!id) {
+    id = crypto.randomUUID();
+    sessionStorage.setItem("quelvo_ventana", id);
+  }
+  return id;
+}
+const programHeaders = () => ({ "X-Quelvo-Ventana": windowId(), "X-Quelvo-Ruta": currentRoute() });
+const currentRoute = () => location.pathname + location.search;
+
 // A page of an earlier edition may have left a service worker or cached files behind; they would
 // answer instead of the program. Nothing waits for this and failures do not matter.
 function forgetOfflineCopies() {
@@ -38,8 +51,10 @@ function configureHtmx() {
   root.setAttribute("hx-swap", "morph:innerHTML");
   // The program needs to know which screen a request comes from.
   document.body.addEventListener("htmx:configRequest", (event) => {
-    event.detail.headers["X-Quelvo-Ruta"] = location.pathname;
+    Object.assign(event.detail.headers, programHeaders());
   });
+  // After an event the program may move to another route: the new view is already in the answer.
+  document.body.addEventListener("htmx:afterRequest", () => window.scrollTo(0, 0), { once: false });
 }
 
 // A field the person has typed into since the last view keeps its text when a change elsewhere
@@ -66,8 +81,12 @@ let latestRender = 0;
 
 async function render() {
   const mine = ++latestRender;
-  const route = encodeURIComponent(location.pathname);
-  const answer = await fetch(`/_/vista?ruta=${route}`, { credentials: "same-origin", cache: "no-store" });
+  const route = encodeURIComponent(currentRoute());
+  const answer = await fetch(`/_/vista?ruta=${route}`, {
+    credentials: "same-origin",
+    cache: "no-store",
+    headers: programHeaders(),
+  });
   if (!answer.ok) throw new Error(`vista: ${answer.status}`);
   const html = await answer.text();
   if (mine === latestRender) morphView(html);
@@ -87,7 +106,7 @@ function followChanges(shownChange) {
 }
 
 function navigate(route) {
-  if (route !== location.pathname) history.pushState(null, "", route);
+  if (route !== currentRoute()) history.pushState(null, "", route);
   window.scrollTo(0, 0);
   renderQuietly();
 }
@@ -102,13 +121,54 @@ function followRouteLinks() {
     event.preventDefault();
     navigate(target.getAttribute("data-ruta"));
   });
+  // A menu entry does not take the keyboard focus from where the person was typing.
+  document.addEventListener("mousedown", (event) => {
+    if (event.target instanceof Element && event.target.closest("[data-ruta]")) event.preventDefault();
+  });
   window.addEventListener("popstate", renderQuietly);
+}
+
+// Ctrl+K (or Command+K) anywhere presses the control marked data-atajo="k".
+function followShortcuts() {
+  document.addEventListener("keydown", (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+    const control = document.querySelector(`[data-atajo="${event.key.toLowerCase()}"]`);
+    if (!control) return;
+    event.preventDefault();
+    control.click();
+  });
+}
+
+// Code fields take digits only: anything else is dropped as it is typed.
+function keepDigitsOnly() {
+  document.addEventListener("input", (event) => {
+    const field = event.target;
+    if (!(field instanceof HTMLInputElement) || !field.hasAttribute("data-solo-numeros")) return;
+    const digits = field.value.replace(/\D+/g, "");
+    if (digits !== field.value) field.value = digits;
+  });
+}
+
+// The program learns from the page whether the system is online.
+function reportConnection() {
+  const send = () =>
+    fetch(`/_/conexion?en_linea=${navigator.onLine ? 1 : 0}`, {
+      method: "POST",
+      credentials: "same-origin",
+      headers: programHeaders(),
+    }).catch(() => {});
+  window.addEventListener("online", send);
+  window.addEventListener("offline", send);
+  if (!navigator.onLine) send();
 }
 
 async function start() {
   forgetOfflineCopies();
   configureHtmx();
   followRouteLinks();
+  followShortcuts();
+  keepDigitsOnly();
+  reportConnection();
   const shownChange = await render();
   followChanges(shownChange);
 }

@@ -6,5 +6,10 @@ set(QUELVO_VERSION "1.2.32" CACHE STRING "Version answered to the interface")
 set(QUELVO_PIN_REPARTIDOR "dd972f06ffd772e0ecfb0eef6ceadd2bd91587cf5048b52e0d833c390c5427bd" CACHE STRING "Built-in legacy digest of the repartidor role")
 set(QUELVO_PIN_TESORERIA "f5bd34b6c727ddbb64d25ecc00110ff93c9e268c4e35ba1a89de55cfff4eb584" CACHE STRING "Built-in legacy digest of the tesoreria role")
 set(QUELVO_PIN_ADMINISTRADOR "8f84f74d63b0c4f0a24f11bdf2f33b8e7ac452e0d43cc6e0741fe3a2f5019018" CACHE STRING "Built-in legacy digest of the administrador role")
+# The hosted backend every new device starts with; empty builds work with local data only.
+set(QUELVO_FACTORY_SERVER_URL "" CACHE STRING "Factory server address (https)")
+set(QUELVO_FACTORY_SERVER_KEY "" CACHE STRING "Factory server publishable key")
+# Expected access digest of the password that opens the direct corrections of stored records.
+set(QUELVO_BASE_PASSWORD_DIGEST "" CACHE STRING "Digest of the base password")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/quelvo/build_settings.h @ONLY)

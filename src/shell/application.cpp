@@ -1,9 +1,14 @@
 #include "shell/application.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 
+#include "shell/router.h"
+#include "shell/store/app_store.h"
+#include "shell/window_session.h"
 #include "store/opening/opening_defaults.h"
+#include "store/preferences.h"
 #include "store/table_store.h"
 #include "ui/html.h"
 
@@ -11,13 +16,20 @@ namespace quelvo::shell {
 
 enum class Phase { loading, ready, failed };
 
-// Screens and actions run under `mutex`. Change notifications only touch the counter, which has
-// a lock of its own, so a write made under `mutex` can announce itself without waiting on it.
+// Screens, events and actions run under `mutex`. Change notifications only touch the counter,
+// which has a lock of its own, so a write made under `mutex` can announce itself at once.
 struct Application::State {
+  explicit State(std::filesystem::path file)
+      : database_file(std::move(file)), preferences(database_file.parent_path()) {}
+
   std::filesystem::path database_file;
   std::mutex mutex;
   Phase phase = Phase::loading;
-  store::TableStore store;
+  store::TableStore tables;
+  store::Preferences preferences;
+  std::unique_ptr<AppStore> store;
+  WindowSessions windows;
+  Router router;
   std::function<void()> stop_listening;
 
   std::mutex changes_mutex;
@@ -33,58 +45,97 @@ struct Application::State {
   }
 };
 
-Application::Application(std::filesystem::path database_file) : state_(std::make_unique<State>()) {
-  state_->database_file = std::move(database_file);
-}
+Application::Application(std::filesystem::path database_file)
+    : state_(std::make_unique<State>(std::move(database_file))) {}
 
 Application::~Application() {
+  std::lock_guard lock(state_->mutex);
+  state_->store.reset();
   if (state_->stop_listening) state_->stop_listening();
 }
 
 void Application::boot() {
   // Opening may take a while on years of data; nothing reads the store until the phase says it
   // is ready, so the loading screen keeps rendering meanwhile.
-  Phase outcome = Phase::ready;
   try {
-    state_->store.abrir(state_->database_file);
-    store::run_opening_defaults(state_->store, store::built_in_digests());
+    state_->tables.abrir(state_->database_file);
+    store::run_opening_defaults(state_->tables, store::built_in_digests());
   } catch (const std::exception& error) {
     std::cerr << "No se pudo abrir los datos de Quelvo: " << error.what() << '\n';
-    outcome = Phase::failed;
+    std::lock_guard lock(state_->mutex);
+    state_->phase = Phase::failed;
+    state_->announce_change();
+    return;
   }
   {
     std::lock_guard lock(state_->mutex);
-    state_->phase = outcome;
-    if (outcome == Phase::ready)
-      state_->stop_listening =
-          state_->store.subscribe([state = state_.get()] { state->announce_change(); });
+    state_->stop_listening = state_->tables.subscribe([state = state_.get()] {
+      state->announce_change();
+    });
+    state_->store = std::make_unique<AppStore>(state_->tables, state_->preferences,
+                                               [] { return std::chrono::system_clock::now(); });
+    state_->store->start();
+    state_->phase = Phase::ready;
   }
   state_->announce_change();
 }
 
-namespace {
-
-ui::Html welcome_panel(std::string_view title, std::string_view text) {
-  using namespace ui;
-  std::vector<Html> parts = {element("p", {{"class", "kicker"}}, {ui::text("Quelvo")}),
-                             element("h1", {}, {ui::text(title)})};
-  if (!text.empty()) parts.push_back(element("p", {{"class", "intro"}}, {ui::text(text)}));
-  return element("main", {{"class", "ingreso"}}, {element("section", {}, parts)});
-}
-
-}  // namespace
-
-std::string Application::render(std::string_view) {
+std::string Application::render(std::string_view route, std::string_view window) {
   std::lock_guard lock(state_->mutex);
   switch (state_->phase) {
-    case Phase::loading:
-      return welcome_panel("Cargando…", "").str();
-    case Phase::failed:
-      return ui::text("No se pudo abrir los datos de Quelvo.").str();
-    case Phase::ready:
-      break;
+    case Phase::loading: return loading_screen().str();
+    case Phase::failed: return ui::text("No se pudo abrir los datos de Quelvo.").str();
+    case Phase::ready: break;
   }
-  return welcome_panel("Primera vez", "Cree la cuenta de administrador.").str();
+  Route parsed = parse_route(route);
+  ScreenContext context{*state_->store, state_->windows.get(window), parsed};
+  return state_->router.render(context).str();
+}
+
+EventAnswer Application::handle_event(std::string_view route, std::string_view window,
+                                      const FormFields& form) {
+  auto found = form.find("_evento");
+  std::string event = found == form.end() ? std::string() : found->second;
+  if (event == "marco.actualizar") {
+    // Waiting for a sync must not hold the program: the run needs the lock for its writes.
+    std::shared_future<SyncResult> run;
+    {
+      std::lock_guard lock(state_->mutex);
+      if (state_->phase != Phase::ready) return {};
+      state_->store->set_consultando(true);
+      state_->windows.get(window).values.erase("_actualizado");
+      run = state_->store->sincronizar();
+    }
+    state_->announce_change();
+    SyncResult result = run.get();
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->store->set_consultando(false);
+      const auto* ok = result.if_contains("ok");
+      if (ok && ok->is_bool() && ok->get_bool())
+        state_->windows.get(window).values["_actualizado"] = "Datos actualizados.";
+    }
+    state_->announce_change();
+    return {render(route, window)};
+  }
+  EventAnswer answer;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->phase != Phase::ready) return {};
+    Route parsed = parse_route(route);
+    EventContext context{{*state_->store, state_->windows.get(window), parsed}, form, {}, false};
+    state_->router.handle(event, context);
+    answer.location = context.go_to;
+    answer.replace = context.replace_location;
+  }
+  answer.html = render(answer.location.empty() ? route : answer.location, window);
+  return answer;
+}
+
+void Application::set_online(bool online) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->store) state_->store->set_online(online);
+  state_->announce_change();
 }
 
 std::uint64_t Application::change_count() const {

@@ -1,30 +1,44 @@
 #pragma once
 // The application as the transport sees it: boot once, render a route into the page's root
-// element, and tell waiting clients when something they show has changed.
+// element for a window, handle the events its forms send, and tell waiting clients when something
+// they show has changed.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace quelvo::shell {
 
+using FormFields = std::map<std::string, std::string, std::less<>>;
+
+struct EventAnswer {
+  std::string html;      // the new content of the root element
+  std::string location;  // a route to move to, or empty
+  bool replace = false;  // move without a new history entry
+};
+
 class Application {
  public:
+  // The preferences live beside the database file, in the configuration folder.
   explicit Application(std::filesystem::path database_file);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Opens the table store and writes the opening defaults. Meant for a worker thread: until it
-  // ends, every render shows the loading screen.
+  // Opens the table store, writes the opening defaults and starts the application store. Meant
+  // for a worker thread: until it ends, every render shows the loading screen.
   void boot();
 
-  // The HTML that goes inside the page's root element for a route (a URL path, query ignored).
-  std::string render(std::string_view route);
+  // The HTML that goes inside the page's root element for a route (a URL path with its query).
+  std::string render(std::string_view route, std::string_view window = {});
+  EventAnswer handle_event(std::string_view route, std::string_view window,
+                           const FormFields& form);
+
+  // The system's connectivity and the window's visibility, as the host or the page report them.
+  void set_online(bool online);
 
   // Grows with every change a screen may show; wait_for_change blocks until it passes `seen` or
   // the timeout ends, and answers the current value.

@@ -41,6 +41,9 @@ LoopbackServer::LoopbackServer(shell::Application& application, int port) {
   server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
     handler_->get(request, response);
   });
+  server_.Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    handler_->post(request, response);
+  });
   server_.set_exception_handler(
       [this](const httplib::Request& request, httplib::Response& response,
              std::exception_ptr error) { handler_->fail(request, response, error); });

@@ -84,6 +84,34 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
   send_start_page(response);
 }
 
+void RequestHandler::post(const httplib::Request& request, httplib::Response& response) {
+  const std::string_view path = request.path;
+  if (path == "/_/evento") return event(request, response);
+  if (path == "/_/conexion") {
+    application_.set_online(request.get_param_value("en_linea") == "1");
+    response.status = 204;
+    return;
+  }
+  send_status(404, "No existe.", response);
+}
+
+// htmx sends the form's fields url-encoded; the answer is the new content of the page's root
+// element, and the route to show when the event moved the person elsewhere.
+void RequestHandler::event(const httplib::Request& request, httplib::Response& response) {
+  shell::FormFields form;
+  for (const auto& [name, value] : request.params) form[name] = value;
+  const auto route = request.get_header_value("X-Quelvo-Ruta");
+  const auto shown = application_.change_count();
+  shell::EventAnswer answer =
+      application_.handle_event(route.empty() ? "/" : route,
+                                request.get_header_value("X-Quelvo-Ventana"), form);
+  if (!answer.location.empty())
+    response.set_header(answer.replace ? "HX-Replace-Url" : "HX-Push-Url", answer.location);
+  response.set_content(answer.html, "text/html; charset=utf-8");
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+}
+
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
                           std::exception_ptr error) {
   try {
@@ -101,7 +129,8 @@ void RequestHandler::view(const httplib::Request& request, httplib::Response& re
   // Read before rendering: the page follows changes after this number, so a change that lands
   // during the render is announced again rather than missed.
   const auto shown = application_.change_count();
-  response.set_content(application_.render(route), "text/html; charset=utf-8");
+  response.set_content(application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
+                       "text/html; charset=utf-8");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
 }

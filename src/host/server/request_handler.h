@@ -22,6 +22,8 @@ class RequestHandler {
 
   // GET never changes anything.
   void get(const httplib::Request& request, httplib::Response& response);
+  // Every change is a POST: the events of the screens' forms and the page's connection reports.
+  void post(const httplib::Request& request, httplib::Response& response);
 
   // A handler that threw: noted on standard error, answered with 500 and nothing of the error.
   void fail(const httplib::Request& request, httplib::Response& response, std::exception_ptr error);
@@ -29,6 +31,7 @@ class RequestHandler {
  private:
   void view(const httplib::Request& request, httplib::Response& response);
   void changes(const httplib::Request& request, httplib::Response& response);
+  void event(const httplib::Request& request, httplib::Response& response);
 
   shell::Application& application_;
   AccessGate& gate_;

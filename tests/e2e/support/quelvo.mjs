@@ -12,10 +12,11 @@ import { chromium } from "playwright-core";
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 export const program = process.env.QUELVO_PROGRAM ?? join(repository, "build/quelvo");
 
-// Starts `quelvo` with `args` on a fresh user profile. Resolves with the child, its first line of
-// output and its standard error so far (as a getter), without judging them.
-export function runProgram(args) {
-  const profile = mkdtempSync(join(tmpdir(), "quelvo-e2e-"));
+// Starts `quelvo` with `args` on a user profile (a fresh one unless given; a given one is kept for
+// the next start). Resolves with the child, its first line of output and its standard error so
+// far (as a getter), without judging them.
+export function runProgram(args, { profile: kept } = {}) {
+  const profile = kept ?? mkdtempSync(join(tmpdir(), "quelvo-e2e-"));
   const child = spawn(program, args, {
     env: { ...process.env, XDG_CONFIG_HOME: profile, XDG_DATA_HOME: profile },
     stdio: ["ignore", "pipe", "pipe"],
@@ -24,7 +25,7 @@ export function runProgram(args) {
   child.stderr.on("data", (chunk) => (stderr += chunk));
   // "close" rather than "exit": by then standard error has been read to the end.
   const exited = new Promise((done) => child.on("close", (code, signal) => done({ code, signal })));
-  exited.then(() => rmSync(profile, { recursive: true, force: true }));
+  if (!kept) exited.then(() => rmSync(profile, { recursive: true, force: true }));
   const firstLine = new Promise((done) => {
     const lines = createInterface({ input: child.stdout });
     lines.once("line", done);
@@ -34,8 +35,8 @@ export function runProgram(args) {
 }
 
 // `quelvo --servir`, ready to be opened: its printed address and the parts of it tests need.
-export async function startQuelvo(extraArgs = []) {
-  const run = runProgram(["--servir", ...extraArgs]);
+export async function startQuelvo(extraArgs = [], options = {}) {
+  const run = runProgram(["--servir", ...extraArgs], options);
   const address = await run.firstLine;
   if (!address) throw new Error(`quelvo --servir printed nothing: ${run.stderr()}`);
   const url = new URL(address);

@@ -1,0 +1,107 @@
+// Signing in as the office does: the first administrator, the menu of each role, the module
+// search, and the lock after repeated wrong codes, which survives a restart.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { accessDigest, addUsers, newProfile, openQuelvo, signIn } from "./support/session.mjs";
+
+let browser;
+before(async () => (browser = await launchBrowser()));
+after(() => browser?.close());
+
+const menuGroups = (page) => page.locator(".menu .grupo h2").allInnerTexts();
+
+async function createAdministrator(page) {
+  await page.getByRole("heading", { name: "Primera vez" }).waitFor();
+  await page.getByLabel("Nombre del administrador").fill("Ana Gómez");
+  await page.getByLabel("Contraseña", { exact: true }).fill("1234");
+  await page.getByLabel("Repetir contraseña").fill("1234");
+  await page.getByRole("button", { name: "Crear administrador" }).click();
+  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+}
+
+async function signOut(page) {
+  page.once("dialog", (dialog) => dialog.accept());
+  await page.getByRole("button", { name: "Cerrar sesión" }).click();
+  await page.getByRole("heading", { name: "Ingreso" }).waitFor();
+}
+
+test("the first administrator is created, sees every group, and a purchases user sees only theirs", async () => {
+  const { profile, remove } = newProfile();
+  try {
+    let { quelvo, page } = await openQuelvo(browser, profile);
+    await createAdministrator(page);
+    assert.deepEqual(await menuGroups(page), [
+      "Operación", "Ventas", "Logística", "Comercial", "Compras", "Administración", "Configuración",
+    ]);
+    assert.equal(await page.getByText("Ana Gómez").count(), 0, "the name is not needed in the menu");
+    await signOut(page);
+    await quelvo.stop();
+
+    addUsers(profile, [{ id: "u-compras", nombre: "Carlos", rol: "compras", hash: accessDigest("5678") }]);
+    ({ quelvo, page } = await openQuelvo(browser, profile));
+    await signIn(page, "carlos", "5678");
+    await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+    assert.deepEqual(await menuGroups(page), ["Operación", "Compras"]);
+    assert.deepEqual(await page.locator(".menu .entrada").allInnerTexts(), [
+      "Dashboard", "Proveedores", "Compras", "Cuenta con proveedores",
+    ]);
+
+    await page.goto(`${quelvo.origin}/cobros`);
+    await page.getByRole("heading", { name: "Acceso no autorizado" }).waitFor();
+    await quelvo.stop();
+  } finally {
+    remove();
+  }
+});
+
+test("Ctrl+K finds a module by its name without accents and Enter opens it", async () => {
+  const { profile, remove } = newProfile();
+  try {
+    const { quelvo, page } = await openQuelvo(browser, profile);
+    await createAdministrator(page);
+    await page.keyboard.press("Control+k");
+    const search = page.getByRole("dialog", { name: "Buscar módulo" });
+    await search.waitFor();
+    await page.keyboard.type("tesoreria");
+    await search.getByRole("button", { name: /Tesorería/ }).waitFor();
+    assert.equal(await search.getByRole("button").count(), 1);
+    await page.keyboard.press("Enter");
+    await page.getByRole("heading", { name: "Tesorería" }).waitFor();
+    assert.equal(new URL(page.url()).pathname, "/tesoreria");
+    assert.equal(await search.count(), 0);
+    assert.equal(await page.locator(".menu .entrada.activo").innerText(), "Tesorería");
+    await quelvo.stop();
+  } finally {
+    remove();
+  }
+});
+
+test("five wrong codes lock the name for a minute, also after a restart", async () => {
+  const { profile, remove } = newProfile();
+  try {
+    let { quelvo, page } = await openQuelvo(browser, profile);
+    await createAdministrator(page);
+    await signOut(page);
+    const alert = page.getByRole("alert");
+    for (let attempt = 1; attempt <= 4; attempt++) {
+      await signIn(page, "Ana Gómez", "9999");
+      await alert.filter({ hasText: "El usuario o la contraseña no coinciden." }).waitFor();
+    }
+    await signIn(page, "Ana Gómez", "9999");
+    await alert.filter({ hasText: "Demasiados intentos. Espere un minuto y vuelva a probar." }).waitFor();
+    await quelvo.stop();
+
+    ({ quelvo, page } = await openQuelvo(browser, profile));
+    await signIn(page, "ana gomez", "1234");
+    await page
+      .getByRole("alert")
+      .filter({ hasText: "Demasiados intentos. Espere un minuto y vuelva a probar." })
+      .waitFor();
+    assert.equal(await page.getByRole("button", { name: "Cerrar sesión" }).count(), 0);
+    assert.equal(await page.locator('input[value="1234"]').count(), 0, "codes never come back in the page");
+    await quelvo.stop();
+  } finally {
+    remove();
+  }
+});
