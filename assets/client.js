@@ -53,8 +53,15 @@ function configureHtmx() {
   document.body.addEventListener("htmx:configRequest", (event) => {
     Object.assign(event.detail.headers, programHeaders());
   });
-  // After an event the program may move to another route: the new view is already in the answer.
-  document.body.addEventListener("htmx:afterRequest", () => window.scrollTo(0, 0), { once: false });
+  // After an event the program may move to another route; the answer already holds its view.
+  document.body.addEventListener("htmx:afterRequest", (event) => {
+    const xhr = event.detail.xhr;
+    const route = xhr?.getResponseHeader("X-Quelvo-Ir");
+    if (!route || route === currentRoute()) return;
+    if (xhr.getResponseHeader("X-Quelvo-Reemplazar")) history.replaceState(null, "", route);
+    else history.pushState(null, "", route);
+    window.scrollTo(0, 0);
+  });
 }
 
 // A field the person has typed into since the last view keeps its text when a change elsewhere

@@ -17,9 +17,10 @@ namespace {
 class PendingScreen : public Screen {
  public:
   Html render(ScreenContext& context) override {
-    return page_frame(context, {.title = std::string(route_title(context.route.path))},
-                      element("p", {{"class", "nota"}},
-                              {text("Esta pantalla todavía no está disponible.")}));
+    return page_frame(
+        context, {.title = std::string(route_title(context.route.path))},
+        notice_banner(context) +
+            element("p", {{"class", "nota"}}, {text("Esta pantalla todavía no está disponible.")}));
   }
 };
 

@@ -9,7 +9,7 @@ let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
 
-const menuGroups = (page) => page.locator(".menu .grupo h2").allInnerTexts();
+const menuGroups = (page) => page.locator(".menu .grupo h2").allTextContents();
 
 async function createAdministrator(page) {
   await page.getByRole("heading", { name: "Primera vez" }).waitFor();
@@ -27,9 +27,10 @@ async function signOut(page) {
 }
 
 test("the first administrator is created, sees every group, and a purchases user sees only theirs", async () => {
-  const { profile, remove } = newProfile();
+  const session = newProfile();
+  const { profile } = session;
   try {
-    let { quelvo, page } = await openQuelvo(browser, profile);
+    let { quelvo, page } = await openQuelvo(browser, session);
     await createAdministrator(page);
     assert.deepEqual(await menuGroups(page), [
       "Operación", "Ventas", "Logística", "Comercial", "Compras", "Administración", "Configuración",
@@ -39,11 +40,11 @@ test("the first administrator is created, sees every group, and a purchases user
     await quelvo.stop();
 
     addUsers(profile, [{ id: "u-compras", nombre: "Carlos", rol: "compras", hash: accessDigest("5678") }]);
-    ({ quelvo, page } = await openQuelvo(browser, profile));
+    ({ quelvo, page } = await openQuelvo(browser, session));
     await signIn(page, "carlos", "5678");
     await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
     assert.deepEqual(await menuGroups(page), ["Operación", "Compras"]);
-    assert.deepEqual(await page.locator(".menu .entrada").allInnerTexts(), [
+    assert.deepEqual(await page.locator(".menu .entrada").allTextContents(), [
       "Dashboard", "Proveedores", "Compras", "Cuenta con proveedores",
     ]);
 
@@ -51,36 +52,38 @@ test("the first administrator is created, sees every group, and a purchases user
     await page.getByRole("heading", { name: "Acceso no autorizado" }).waitFor();
     await quelvo.stop();
   } finally {
-    remove();
+    await session.remove();
   }
 });
 
 test("Ctrl+K finds a module by its name without accents and Enter opens it", async () => {
-  const { profile, remove } = newProfile();
+  const session = newProfile();
+  const { profile } = session;
   try {
-    const { quelvo, page } = await openQuelvo(browser, profile);
+    const { quelvo, page } = await openQuelvo(browser, session);
     await createAdministrator(page);
     await page.keyboard.press("Control+k");
     const search = page.getByRole("dialog", { name: "Buscar módulo" });
     await search.waitFor();
     await page.keyboard.type("tesoreria");
-    await search.getByRole("button", { name: /Tesorería/ }).waitFor();
-    assert.equal(await search.getByRole("button").count(), 1);
+    await page.waitForFunction(() => document.querySelectorAll(".resultados .resultado").length === 1);
+    assert.match(await search.getByRole("button").textContent(), /Tesorería/);
     await page.keyboard.press("Enter");
     await page.getByRole("heading", { name: "Tesorería" }).waitFor();
     assert.equal(new URL(page.url()).pathname, "/tesoreria");
     assert.equal(await search.count(), 0);
-    assert.equal(await page.locator(".menu .entrada.activo").innerText(), "Tesorería");
+    assert.equal(await page.locator(".menu .entrada.activo").textContent(), "Tesorería");
     await quelvo.stop();
   } finally {
-    remove();
+    await session.remove();
   }
 });
 
 test("five wrong codes lock the name for a minute, also after a restart", async () => {
-  const { profile, remove } = newProfile();
+  const session = newProfile();
+  const { profile } = session;
   try {
-    let { quelvo, page } = await openQuelvo(browser, profile);
+    let { quelvo, page } = await openQuelvo(browser, session);
     await createAdministrator(page);
     await signOut(page);
     const alert = page.getByRole("alert");
@@ -92,7 +95,7 @@ test("five wrong codes lock the name for a minute, also after a restart", async 
     await alert.filter({ hasText: "Demasiados intentos. Espere un minuto y vuelva a probar." }).waitFor();
     await quelvo.stop();
 
-    ({ quelvo, page } = await openQuelvo(browser, profile));
+    ({ quelvo, page } = await openQuelvo(browser, session));
     await signIn(page, "ana gomez", "1234");
     await page
       .getByRole("alert")
@@ -102,6 +105,6 @@ test("five wrong codes lock the name for a minute, also after a restart", async 
     assert.equal(await page.locator('input[value="1234"]').count(), 0, "codes never come back in the page");
     await quelvo.stop();
   } finally {
-    remove();
+    await session.remove();
   }
 });

@@ -102,11 +102,12 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
   for (const auto& [name, value] : request.params) form[name] = value;
   const auto route = request.get_header_value("X-Quelvo-Ruta");
   const auto shown = application_.change_count();
-  shell::EventAnswer answer =
-      application_.handle_event(route.empty() ? "/" : route,
-                                request.get_header_value("X-Quelvo-Ventana"), form);
-  if (!answer.location.empty())
-    response.set_header(answer.replace ? "HX-Replace-Url" : "HX-Push-Url", answer.location);
+  shell::EventAnswer answer = application_.handle_event(
+      route.empty() ? "/" : route, request.get_header_value("X-Quelvo-Ventana"), form);
+  if (!answer.location.empty()) {
+    response.set_header("X-Quelvo-Ir", answer.location);
+    if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
+  }
   response.set_content(answer.html, "text/html; charset=utf-8");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));

@@ -7,9 +7,19 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startQuelvo } from "./quelvo.mjs";
 
+// A profile kept across restarts of the program. Every program opened on it is stopped by
+// remove(), also when a test failed half-way.
 export function newProfile() {
   const profile = mkdtempSync(join(tmpdir(), "quelvo-e2e-perfil-"));
-  return { profile, remove: () => rmSync(profile, { recursive: true, force: true }) };
+  const running = new Set();
+  return {
+    profile,
+    running,
+    async remove() {
+      await Promise.all([...running].map((quelvo) => quelvo.stop()));
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
 }
 
 export const databaseOf = (profile) => join(profile, "ar.quelvo.escritorio", "quelvo.db");
@@ -32,8 +42,10 @@ export function addUsers(profile, users) {
 }
 
 // Starts the program on the profile and opens it in a new page of the browser.
-export async function openQuelvo(browser, profile) {
+export async function openQuelvo(browser, { profile, running }) {
   const quelvo = await startQuelvo([], { profile });
+  running.add(quelvo);
+  quelvo.exited.then(() => running.delete(quelvo));
   const page = await browser.newPage();
   await page.goto(quelvo.address);
   return { quelvo, page };
