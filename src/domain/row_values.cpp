@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "domain/decimal.h"
+#include "domain/record_keys.h"
 #include "domain/text.h"
 
 namespace quelvo::domain {
@@ -53,8 +54,7 @@ int account_number(store::Value cuenta) {
 }
 
 std::string_view record_id(const store::Row& row) {
-  static const store::FieldKey kId("id");
-  const std::string_view id = row[kId].str();
+  const std::string_view id = row[key::id].str();
   return id.empty() ? row.key() : id;
 }
 

@@ -13,6 +13,18 @@ constexpr double kLargestExactInteger = 9007199254740991.0;
 
 }  // namespace
 
+const boost::json::value& argument_value(const boost::json::object& arguments,
+                                         std::string_view key) {
+  static const boost::json::value kMissing;
+  const auto* value = arguments.if_contains(key);
+  return value != nullptr ? *value : kMissing;
+}
+
+std::string_view text_argument(const boost::json::object& arguments, std::string_view key) {
+  const auto& value = argument_value(arguments, key);
+  return value.is_string() ? std::string_view(value.get_string()) : std::string_view();
+}
+
 double number_argument(const boost::json::object& arguments, std::string_view key) {
   const auto* value = arguments.if_contains(key);
   if (value == nullptr || !value->is_number()) return std::numeric_limits<double>::quiet_NaN();

@@ -9,6 +9,12 @@
 
 namespace quelvo::domain {
 
+// The named argument; null when it is missing.
+const boost::json::value& argument_value(const boost::json::object& arguments,
+                                         std::string_view key);
+// The named argument's text; empty when it is missing or is not text.
+std::string_view text_argument(const boost::json::object& arguments, std::string_view key);
+
 // The named argument as a number: NaN when it is missing or is not a JSON number ("2" included).
 double number_argument(const boost::json::object& arguments, std::string_view key);
 

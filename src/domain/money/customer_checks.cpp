@@ -26,6 +26,10 @@ std::string_view check_chosen_customer(std::string_view cliente_id, bool found) 
   return found ? "" : "No se encontró el cliente.";
 }
 
+std::string_view check_chosen_order_customer(std::string_view cliente_id, bool found) {
+  return !cliente_id.empty() && found ? "" : "Seleccione un cliente.";
+}
+
 std::string_view check_new_delivery_customer(std::string_view nombre, std::string_view modalidad,
                                              RowSource clientes) {
   if (const auto refusal = check_name_given(nombre); !refusal.empty()) return refusal;

@@ -10,6 +10,9 @@ namespace quelvo::domain {
 // cliente.". `found` tells whether `cliente_id` is in `clientes`.
 std::string_view check_chosen_customer(std::string_view cliente_id, bool found);
 
+// An order names its customer less precisely: missing or unknown, "Seleccione un cliente.".
+std::string_view check_chosen_order_customer(std::string_view cliente_id, bool found);
+
 // A new customer on a delivery: a name ("Falta el nombre del cliente."), a payment mode
 // ("Seleccione la modalidad de pago.") and a name no customer has already, by comparison form ("Ya
 // hay un cliente con ese nombre. Elíjalo en la lista."), in that order.

@@ -23,17 +23,6 @@ std::string_view check_merchandise_account(double cuenta, const boost::json::obj
   return "La mercadería se debita únicamente de su cuenta.";
 }
 
-const boost::json::value& argument(const boost::json::object& arguments, std::string_view name) {
-  static const boost::json::value kMissing;
-  const auto* value = arguments.if_contains(name);
-  return value != nullptr ? *value : kMissing;
-}
-
-std::string_view text_argument(const boost::json::object& arguments, std::string_view name) {
-  const auto& value = argument(arguments, name);
-  return value.is_string() ? std::string_view(value.get_string()) : std::string_view();
-}
-
 // A whole number given for the field, or the fallback.
 boost::json::value whole_or(const boost::json::value& given, boost::json::value fallback) {
   if (given.is_number() && is_whole_cents(given.to_number<double>()))
@@ -68,17 +57,17 @@ std::string_view check_purchase(std::string_view fecha, std::string_view detalle
 
 boost::json::object purchase_fields(const boost::json::object& arguments) {
   const bool con_iva = is_true(arguments.if_contains("conIva"));
-  const boost::json::value& monto = argument(arguments, "monto");
-  return {{"fecha", argument(arguments, "fecha")},
+  const boost::json::value& monto = argument_value(arguments, "monto");
+  return {{"fecha", argument_value(arguments, "fecha")},
           {"detalle", trim(text_argument(arguments, "detalle"))},
           {"monto", monto},
-          {"cuenta", argument(arguments, "cuenta")},
+          {"cuenta", argument_value(arguments, "cuenta")},
           {"pagada", !is_false(arguments.if_contains("pagada"))},
           {"con_iva", con_iva},
           {"miles", vat_rate(arguments, con_iva)},
-          {"neto", whole_or(argument(arguments, "neto"), monto)},
-          {"iva", whole_or(argument(arguments, "iva"), 0)},
-          {"proveedor_id", supplier_id(argument(arguments, "proveedorId"))},
+          {"neto", whole_or(argument_value(arguments, "neto"), monto)},
+          {"iva", whole_or(argument_value(arguments, "iva"), 0)},
+          {"proveedor_id", supplier_id(argument_value(arguments, "proveedorId"))},
           {"proveedor_nombre", trim(text_argument(arguments, "proveedorNombre"))}};
 }
 

@@ -10,12 +10,6 @@
 namespace quelvo::domain {
 namespace {
 
-std::string_view text_of(const boost::json::object& line, std::string_view name) {
-  const auto* value = line.if_contains(name);
-  return value != nullptr && value->is_string() ? std::string_view(value->get_string())
-                                                : std::string_view();
-}
-
 double number_in(const boost::json::object& line, std::string_view name) {
   const auto* value = line.if_contains(name);
   return value != nullptr ? number_of(*value).value_or(0) : 0;
@@ -25,14 +19,14 @@ double number_in(const boost::json::object& line, std::string_view name) {
 boost::json::object kept_line(const boost::json::value& given) {
   if (!given.is_object()) return {};
   const boost::json::object& line = given.get_object();
-  const std::string_view detalle = trim(text_of(line, "detalle"));
+  const std::string_view detalle = trim(text_argument(line, "detalle"));
   const double cantidad = number_in(line, "cantidad");
   const double precio = number_in(line, "precioCentavos");
   if (detalle.empty() || !(cantidad > 0) || !(precio > 0)) return {};
   return {{"detalle", detalle},
           {"cantidad", json_number(cantidad)},
           {"precioCentavos", json_number(precio)},
-          {"productoId", text_of(line, "productoId")}};
+          {"productoId", text_argument(line, "productoId")}};
 }
 
 }  // namespace

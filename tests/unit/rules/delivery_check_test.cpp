@@ -130,6 +130,9 @@ TEST(NewCustomer, NeedsANameAModeAndANameNotTaken) {
   EXPECT_EQ(check_chosen_customer("", false), "Seleccione un cliente.");
   EXPECT_EQ(check_chosen_customer("c9", false), "No se encontró el cliente.");
   EXPECT_EQ(check_chosen_customer("c1", true), "");
+  EXPECT_EQ(check_chosen_order_customer("", false), "Seleccione un cliente.");
+  EXPECT_EQ(check_chosen_order_customer("c9", false), "Seleccione un cliente.");
+  EXPECT_EQ(check_chosen_order_customer("c1", true), "");
 }
 
 }  // namespace

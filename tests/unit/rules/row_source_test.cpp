@@ -5,9 +5,15 @@
 #include "domain/money/customer_debt.h"
 #include "rules/rows.h"
 #include "store/mirror_table.h"
+#include "store/table_store.h"
 
 namespace quelvo::domain {
 namespace {
+
+static_assert(VisitableRows<store::TableHandle>);
+static_assert(VisitableRows<store::MirrorTable>);
+static_assert(RowRange<std::vector<store::Row>>);
+static_assert(!VisitableRows<std::vector<int>> && !RowRange<std::vector<int>>);
 
 // The rules walk the live mirror of a table in place, as they walk a vector of rows.
 TEST(RowSource, WalksTheMirrorAndVectorsAlike) {
