@@ -56,6 +56,36 @@ std::int64_t collected_for(const CountedOrder& order, const DeliveryFacts* deliv
   return std::min(delivery->monto_cobrado, owed);
 }
 
+// The orders counted, and the deliveries they name, to be read in one pass.
+struct SellerOrders {
+  std::vector<CountedOrder> orders;
+  TextMap<DeliveryFacts> deliveries;
+};
+
+SellerOrders seller_orders(RowSource preventas, std::string_view vendedor_id, std::string_view from,
+                           std::string_view to, double porcentaje) {
+  SellerOrders counted;
+  preventas.for_each([&](const store::Row& preventa) {
+    if (!counts(preventa, vendedor_id, from, to)) return;
+    const std::string_view entrega_id = preventa[key::entrega_id].str();
+    counted.orders.push_back(
+        {entrega_id, cents_of(preventa[key::total]), frozen_rate(preventa, porcentaje)});
+    if (!entrega_id.empty() && !counted.deliveries.contains(entrega_id))
+      counted.deliveries.emplace(std::string(entrega_id), DeliveryFacts{});
+  });
+  return counted;
+}
+
+void read_deliveries(TextMap<DeliveryFacts>& deliveries, RowSource entregas) {
+  entregas.for_each([&](const store::Row& entrega) {
+    const auto at = deliveries.find(record_id(entrega));
+    if (at == deliveries.end()) return;
+    const std::string_view resultado = entrega[key::resultado].str();
+    at->second = {cents_of(entrega[key::monto_cobrado]), cents_of(entrega[key::monto_total]),
+                  resultado != "devolucion" && resultado != "no_realizada"};
+  });
+}
+
 }  // namespace
 
 double seller_commission_percentage(const store::Row* catalogo, std::string_view vendedor_id,
@@ -73,31 +103,17 @@ CommissionSummary commission_summary(RowSource preventas, RowSource entregas,
                                      std::string_view vendedor_nombre) {
   CommissionSummary summary;
   summary.porcentaje = seller_commission_percentage(catalogo, vendedor_id, vendedor_nombre);
-  std::vector<CountedOrder> orders;
-  TextMap<DeliveryFacts> deliveries;
-  preventas.for_each([&](const store::Row& preventa) {
-    if (!counts(preventa, vendedor_id, from, to)) return;
-    orders.push_back({preventa[key::entrega_id].str(), cents_of(preventa[key::total]),
-                      frozen_rate(preventa, summary.porcentaje)});
-    if (!orders.back().entrega_id.empty())
-      deliveries.try_emplace(std::string(orders.back().entrega_id));
-  });
-  entregas.for_each([&](const store::Row& entrega) {
-    const auto at = deliveries.find(record_id(entrega));
-    if (at == deliveries.end()) return;
-    const std::string_view resultado = entrega[key::resultado].str();
-    at->second = {cents_of(entrega[key::monto_cobrado]), cents_of(entrega[key::monto_total]),
-                  resultado != "devolucion" && resultado != "no_realizada"};
-  });
-  for (const CountedOrder& order : orders) {
-    const auto at = deliveries.find(order.entrega_id);
+  SellerOrders counted = seller_orders(preventas, vendedor_id, from, to, summary.porcentaje);
+  read_deliveries(counted.deliveries, entregas);
+  for (const CountedOrder& order : counted.orders) {
+    const auto at = counted.deliveries.find(order.entrega_id);
     const std::int64_t collected =
-        collected_for(order, at == deliveries.end() ? nullptr : &at->second);
+        collected_for(order, at == counted.deliveries.end() ? nullptr : &at->second);
     summary.vendido += order.total;
     summary.cobrado += collected;
     summary.comision += to_whole(static_cast<double>(collected) * order.rate / 100).value_or(0);
   }
-  summary.pedidos = static_cast<std::int64_t>(orders.size());
+  summary.pedidos = static_cast<std::int64_t>(counted.orders.size());
   return summary;
 }
 
