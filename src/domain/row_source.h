@@ -19,9 +19,10 @@ concept VisitableRows = requires(const S& source) {
 
 // Anything iterable yielding rows: a vector or span of rows.
 template <class S>
-concept RowRange = std::ranges::input_range<const S> &&
-                   std::convertible_to < std::ranges::range_reference_t<const S>,
-const store::Row& > ;
+concept RowRange = requires(const S& source) {
+  { *std::ranges::begin(source) } -> std::convertible_to<const store::Row&>;
+  std::ranges::end(source);
+};
 
 class RowSource {
  public:
