@@ -1,0 +1,8 @@
+#pragma once
+// Quantities of goods have up to three decimals; sums are kept at that precision as they grow,
+// so 2 + 1.5 boxes read 3.5 and not a binary neighbour of it.
+namespace quelvo::domain {
+
+double round_quantity(double quantity);
+
+}  // namespace quelvo::domain
