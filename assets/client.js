@@ -156,17 +156,21 @@ function keepDigitsOnly() {
   });
 }
 
-// The program learns from the page whether the system is online.
+// The program learns from the page whether the system is online and the window visible.
 function reportConnection() {
-  const send = () =>
-    fetch(`/_/conexion?en_linea=${navigator.onLine ? 1 : 0}`, {
+  const send = (what) =>
+    fetch(`/_/conexion?${what}`, {
       method: "POST",
       credentials: "same-origin",
       headers: programHeaders(),
     }).catch(() => {});
-  window.addEventListener("online", send);
-  window.addEventListener("offline", send);
-  if (!navigator.onLine) send();
+  const online = () => send(`en_linea=${navigator.onLine ? 1 : 0}`);
+  window.addEventListener("online", online);
+  window.addEventListener("offline", online);
+  document.addEventListener("visibilitychange", () =>
+    send(`visible=${document.visibilityState === "visible" ? 1 : 0}`),
+  );
+  if (!navigator.onLine) online();
 }
 
 async function start() {

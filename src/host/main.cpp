@@ -26,6 +26,7 @@ class Session {
         server_(application_, port) {}
 
   std::string address() const { return server_.address(); }
+  shell::Application& application() { return application_; }
 
  private:
   void boot() {
@@ -44,8 +45,14 @@ class Session {
 };
 
 int show_window(const host::CommandLine& command) {
-  auto window = host::platform::open_window({.title = "Quelvo", .width = 1280, .height = 800});
+  // The window comes first: without a display nothing else should start.
+  Session* shown = nullptr;
+  auto window = host::platform::open_window(
+      {.title = "Quelvo", .width = 1280, .height = 800, .on_connectivity = [&shown](bool online) {
+         if (shown) shown->application().set_online(online);
+       }});
   Session session(command.port);
+  shown = &session;
   window->run(session.address());
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
+#include <thread>
 
 #include "shell/router.h"
 #include "shell/store/app_store.h"
@@ -36,6 +37,9 @@ struct Application::State {
   std::condition_variable changed;
   std::uint64_t changes = 0;
 
+  void tick_every_two_minutes(std::stop_token stop);
+  std::jthread ticker{[this](std::stop_token stop) { tick_every_two_minutes(stop); }};
+
   void announce_change() {
     {
       std::lock_guard lock(changes_mutex);
@@ -49,6 +53,8 @@ Application::Application(std::filesystem::path database_file)
     : state_(std::make_unique<State>(std::move(database_file))) {}
 
 Application::~Application() {
+  state_->ticker.request_stop();
+  state_->ticker.join();
   std::lock_guard lock(state_->mutex);
   state_->store.reset();
   if (state_->stop_listening) state_->stop_listening();
@@ -69,9 +75,8 @@ void Application::boot() {
   }
   {
     std::lock_guard lock(state_->mutex);
-    state_->stop_listening = state_->tables.subscribe([state = state_.get()] {
-      state->announce_change();
-    });
+    state_->stop_listening =
+        state_->tables.subscribe([state = state_.get()] { state->announce_change(); });
     state_->store = std::make_unique<AppStore>(state_->tables, state_->preferences,
                                                [] { return std::chrono::system_clock::now(); });
     state_->store->start();
@@ -83,9 +88,12 @@ void Application::boot() {
 std::string Application::render(std::string_view route, std::string_view window) {
   std::lock_guard lock(state_->mutex);
   switch (state_->phase) {
-    case Phase::loading: return loading_screen().str();
-    case Phase::failed: return ui::text("No se pudo abrir los datos de Quelvo.").str();
-    case Phase::ready: break;
+    case Phase::loading:
+      return loading_screen().str();
+    case Phase::failed:
+      return ui::text("No se pudo abrir los datos de Quelvo.").str();
+    case Phase::ready:
+      break;
   }
   Route parsed = parse_route(route);
   ScreenContext context{*state_->store, state_->windows.get(window), parsed};
@@ -136,6 +144,23 @@ void Application::set_online(bool online) {
   std::lock_guard lock(state_->mutex);
   if (state_->store) state_->store->set_online(online);
   state_->announce_change();
+}
+
+void Application::set_visible(bool visible) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->store) state_->store->set_visible(visible);
+}
+
+void Application::State::tick_every_two_minutes(std::stop_token stop) {
+  std::mutex sleeping;
+  std::condition_variable_any wake;
+  while (true) {
+    std::unique_lock lock(sleeping);
+    if (wake.wait_for(lock, stop, std::chrono::minutes(2), [] { return false; })) return;
+    if (stop.stop_requested()) return;
+    std::lock_guard guard(mutex);
+    if (store) store->periodic_sync();
+  }
 }
 
 std::uint64_t Application::change_count() const {

@@ -34,11 +34,11 @@ class Application {
 
   // The HTML that goes inside the page's root element for a route (a URL path with its query).
   std::string render(std::string_view route, std::string_view window = {});
-  EventAnswer handle_event(std::string_view route, std::string_view window,
-                           const FormFields& form);
+  EventAnswer handle_event(std::string_view route, std::string_view window, const FormFields& form);
 
   // The system's connectivity and the window's visibility, as the host or the page report them.
   void set_online(bool online);
+  void set_visible(bool visible);
 
   // Grows with every change a screen may show; wait_for_change blocks until it passes `seen` or
   // the timeout ends, and answers the current value.

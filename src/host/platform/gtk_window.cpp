@@ -38,9 +38,14 @@ const char* requested_address(WebKitPolicyDecision* decision) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
+void on_network_changed(GNetworkMonitor*, gboolean available, gpointer settings) {
+  const auto& report = static_cast<const WindowSettings*>(settings)->on_connectivity;
+  if (report) report(available != FALSE);
+}
+
 }  // namespace
 
-GtkWebWindow::GtkWebWindow(const WindowSettings& settings) {
+GtkWebWindow::GtkWebWindow(const WindowSettings& settings) : settings_(settings) {
   if (!gtk_init_check(nullptr, nullptr)) throw WindowError("no hay pantalla disponible");
   // Each launch has its own secret and port, so nothing a page stores is worth keeping on disk.
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
@@ -64,6 +69,9 @@ GtkWebWindow::~GtkWebWindow() {
 
 void GtkWebWindow::run(const std::string& address) {
   origin_ = origin_of(address);
+  GNetworkMonitor* network = g_network_monitor_get_default();
+  on_network_changed(network, g_network_monitor_get_network_available(network), &settings_);
+  g_signal_connect(network, "network-changed", G_CALLBACK(on_network_changed), &settings_);
   g_unix_signal_add(SIGINT, on_stop_request, this);
   g_unix_signal_add(SIGTERM, on_stop_request, this);
   webkit_web_view_load_uri(view_, address.c_str());

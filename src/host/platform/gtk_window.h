@@ -28,6 +28,7 @@ class GtkWebWindow final : public Window {
   GtkWidget* window_ = nullptr;  // null once destroyed
   WebKitWebView* view_ = nullptr;
   std::string origin_;
+  WindowSettings settings_;
 };
 
 }  // namespace quelvo::host::platform

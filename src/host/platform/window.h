@@ -1,6 +1,7 @@
 #pragma once
 // The program's one window, as main() sees it on every platform. Each platform brings its own
 // implementation in this folder (GTK with WebKitGTK here; WebView2 on Windows).
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,8 @@ struct WindowSettings {
   std::string title;
   int width = 0;  // inner size, in logical pixels
   int height = 0;
+  // Told whether the system has a network connection: once at start and on every change.
+  std::function<void(bool)> on_connectivity;
 };
 
 // What went wrong creating the window; what() is the cause in Spanish, e.g. "no hay pantalla

@@ -88,7 +88,10 @@ void RequestHandler::post(const httplib::Request& request, httplib::Response& re
   const std::string_view path = request.path;
   if (path == "/_/evento") return event(request, response);
   if (path == "/_/conexion") {
-    application_.set_online(request.get_param_value("en_linea") == "1");
+    if (request.has_param("en_linea"))
+      application_.set_online(request.get_param_value("en_linea") == "1");
+    if (request.has_param("visible"))
+      application_.set_visible(request.get_param_value("visible") == "1");
     response.status = 204;
     return;
   }

@@ -6,8 +6,8 @@
 #include "access/roles.h"
 #include "access/users.h"
 #include "domain/ids.h"
-#include "sync/pending_deletions.h"
 #include "store/opening/opening_defaults.h"
+#include "sync/pending_deletions.h"
 #include "sync/server_settings.h"
 
 namespace quelvo::shell {
@@ -71,11 +71,14 @@ void AppStore::start() {
   follow_users_document();
 }
 
-// ---- live values ----------------------------------------------------------------------------------
+// ---- live values
+// ----------------------------------------------------------------------------------
 
 const store::Row* AppStore::config() const { return tables_["config"].get(1); }
 
-const store::Row* AppStore::document(std::string_view key) const { return tables_["meta"].get(key); }
+const store::Row* AppStore::document(std::string_view key) const {
+  return tables_["meta"].get(key);
+}
 
 boost::json::object AppStore::document_object(std::string_view key) const {
   const store::Row* row = document(key);
@@ -91,9 +94,10 @@ std::size_t AppStore::pendientes() const {
 ConnectionNotice AppStore::connection_notice() const {
   if (!nube_) return {"Los datos se encuentran únicamente en este dispositivo.", "local"};
   if (!online_)
-    return {"Sin conexión. Lo registrado permanece en este dispositivo. Con señal, use Actualizar "
-            "datos.",
-            "warn"};
+    return {
+        "Sin conexión. Lo registrado permanece en este dispositivo. Con señal, use Actualizar "
+        "datos.",
+        "warn"};
   boost::json::object status = document_object("sync_status");
   const boost::json::value* rejected = status.if_contains("rechazados");
   std::size_t rejected_count = rejected && rejected->is_array() ? rejected->get_array().size() : 0;
@@ -116,7 +120,8 @@ ConnectionNotice AppStore::connection_notice() const {
   return {"", "ok"};
 }
 
-// ---- action helpers -------------------------------------------------------------------------------
+// ---- action helpers
+// -------------------------------------------------------------------------------
 
 std::string AppStore::now_stamp() const { return domain::time_stamp(clock_()); }
 
@@ -157,7 +162,8 @@ ActionResult AppStore::write(const std::function<void()>& work) {
   }
 }
 
-// ---- the signed-in user ---------------------------------------------------------------------------
+// ---- the signed-in user
+// ---------------------------------------------------------------------------
 
 void AppStore::load_signed_in_user() {
   auto entry = [&](const char* key) { return preferences_.get(key).value_or(""); };
@@ -185,6 +191,16 @@ void AppStore::set_online(bool online) {
   bool came_online = online && !online_;
   online_ = online;
   if (came_online && (nube_ || pendientes() > 0)) sincronizar();
+}
+
+void AppStore::set_visible(bool visible) {
+  bool came_into_view = visible && !visible_;
+  visible_ = visible;
+  if (came_into_view && online_ && nube_) sincronizar();
+}
+
+void AppStore::periodic_sync() {
+  if (visible_ && online_ && nube_ && incremental_reception_) sincronizar();
 }
 
 // Another device (or this one) changed the users document: a user given leave or removed is

@@ -25,8 +25,8 @@ namespace quelvo::shell {
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 inline constexpr std::array<std::string_view, 8> kRecordTables = {
-    "clientes", "entregas", "cobros", "repartos", "compras", "movimientos", "comprobantes",
-    "preventas"};
+    "clientes", "entregas",    "cobros",       "repartos",
+    "compras",  "movimientos", "comprobantes", "preventas"};
 
 enum class SaveKind { entrega, cobro, compra, movimiento, comprobante, preventa };
 
@@ -102,6 +102,11 @@ class AppStore {
   void sign_in(const access::SignedInUser& user);
   void sign_out();
   void set_online(bool online);
+  void set_visible(bool visible);
+  // Every two minutes: a sync when the window is visible, online, a server is configured and it
+  // is known to hand out changes incrementally.
+  void periodic_sync();
+  void set_incremental_reception(bool supported) { incremental_reception_ = supported; }
 
   // Runs `work` in one transaction; a storage failure becomes a failed result with its text.
   ActionResult write(const std::function<void()>& work);
@@ -120,6 +125,8 @@ class AppStore {
   bool online_ = true;
   bool nube_ = false;
   bool consultando_ = false;
+  bool visible_ = true;
+  bool incremental_reception_ = false;
   std::array<bool, 6> save_flags_{};
   store::Row users_seen_;
   std::function<void()> stop_listening_;
