@@ -1,7 +1,6 @@
 #include "shell/router.h"
 
 #include "access/roles.h"
-#include "screens/information/information_screen.h"
 #include "screens/login/login_screen.h"
 #include "shell/frame/desktop_frame.h"
 #include "shell/frame/page_frame.h"
@@ -52,7 +51,7 @@ struct Router::Screens {
   screens::LoginScreen login;
   RefusalScreen refusal;
   PendingScreen pending;
-  screens::InformationScreen information;
+  std::vector<RoutedScreen> routed = routed_screens();
 };
 
 Router::Router() : screens_(std::make_unique<Screens>()) {}
@@ -68,8 +67,8 @@ Html loading_screen() {
 Screen& Router::screen_for(ScreenContext& context) {
   if (!context.store.signed_in()) return screens_->login;
   if (refused(context)) return screens_->refusal;
-  const std::string& path = context.route.path;
-  if (path == "/informacion") return screens_->information;
+  for (RoutedScreen& routed : screens_->routed)
+    if (routed.matches(context.route.path)) return *routed.screen;
   return screens_->pending;
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 // Picks what the page shows: the loading screen, the login screen, the refusal screen or the
 // routed screen inside the desktop frame; and sends each event to the frame or the screen.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "shell/screen.h"
 
 namespace quelvo::shell {
+
+// The screens of the route table, each with the test that picks it for a path.
+struct RoutedScreen {
+  std::function<bool(std::string_view path)> matches;
+  std::unique_ptr<Screen> screen;
+};
+std::vector<RoutedScreen> routed_screens();
 
 class Router {
  public:

@@ -40,9 +40,10 @@ void SyncTrigger::work(std::stop_token stop) {
     } catch (const std::exception& error) {
       result = {{"ok", false}, {"error", error.what()}};
     }
-    running.promise.set_value(std::move(result));
     lock.lock();
     ++finished_;
+    lock.unlock();
+    running.promise.set_value(std::move(result));
   }
 }
 

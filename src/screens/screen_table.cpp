@@ -1,0 +1,30 @@
+// Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/information/information_screen.h"
+#include "shell/router.h"
+
+namespace quelvo::shell {
+namespace {
+
+std::function<bool(std::string_view)> exactly(std::initializer_list<std::string_view> routes) {
+  std::vector<std::string_view> kept(routes);
+  return [kept](std::string_view path) {
+    for (std::string_view route : kept)
+      if (path == route) return true;
+    return false;
+  };
+}
+
+template <typename S>
+RoutedScreen screen(std::function<bool(std::string_view)> matches) {
+  return {std::move(matches), std::make_unique<S>()};
+}
+
+}  // namespace
+
+std::vector<RoutedScreen> routed_screens() {
+  std::vector<RoutedScreen> table;
+  table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  return table;
+}
+
+}  // namespace quelvo::shell
