@@ -4,6 +4,7 @@
 #include <boost/json/serialize.hpp>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 namespace quelvo::domain {
 namespace {
 
+constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
 constexpr std::string_view kBadTerm =
     "El plazo de cuenta corriente es una cantidad de días, hasta 365.";
 
@@ -90,7 +92,7 @@ CustomerCorrection correct_customer(const store::Row* cliente, const boost::json
   record["nombre"] = trim(text_argument(cambios, "nombre"));
   record["telefono"] = trim(text_argument(cambios, "telefono"));
   record["modalidad"] = text_argument(cambios, "modalidad");
-  replace_text(record, "razon_social", cambios, "razonSocial", SIZE_MAX);
+  replace_text(record, "razon_social", cambios, "razonSocial", kUncut);
   record["cuit"] = cuit;
   if (const auto* condicion = given(cambios, "condicionIva"))
     record["condicion_iva"] = typed(*condicion);

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <boost/json/parse.hpp>
 
 #include "action_fixture.h"
@@ -107,6 +109,30 @@ TEST_F(CorrectingRecords, ACollectionWithDuplicatedRowsEndsWithOneRowPerAccount)
   EXPECT_EQ(cobro.at("cliente_id"), "c2");
   EXPECT_EQ(cobro.at("monto"), 80000);
   EXPECT_EQ(cobro.at("detalle"), "transferencia");
+}
+
+// The split rows cannot be written (a full disk, say): the corrected delivery is not kept either.
+TEST_F(CorrectingRecords, ACorrectionThatCannotFinishWritesNothing) {
+  seed_paid_delivery();
+  const json::object before = read("entregas", "e1");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((app.folder.path() / "quelvo.db").c_str(), &other), SQLITE_OK);
+  for (const char* when : {"INSERT", "UPDATE"}) {
+    const std::string trigger = std::string("CREATE TRIGGER no_") + when + " BEFORE " + when +
+                                " ON filas WHEN NEW.tabla = 'repartos' BEGIN SELECT RAISE(ABORT, "
+                                "'disco lleno'); END;";
+    ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  sqlite3_close(other);
+
+  const ActionResult result =
+      corregir_entrega(*app.store, "e1", delivery_change("falta_diferencia", 60000));
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("disco lleno"), std::string::npos) << result.error;
+  EXPECT_EQ(read("entregas", "e1"), before);
+  app.restart();
+  EXPECT_EQ(read("entregas", "e1"), before);
+  EXPECT_EQ(shares_of("e1"), (Shares{{1, 25000}, {2, 25000}, {3, 25000}, {4, 25000}}));
 }
 
 TEST_F(CorrectingRecords, DeliveryRefusalsComeInOrderAndChangeNothing) {
