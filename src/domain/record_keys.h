@@ -35,5 +35,8 @@ inline const store::FieldKey comision_pct{"comision_pct"};
 inline const store::FieldKey vendedores{"vendedores"};
 inline const store::FieldKey comision{"comision"};
 inline const store::FieldKey stock{"stock"};
+inline const store::FieldKey miles{"miles"};
+inline const store::FieldKey cuit{"cuit"};
+inline const store::FieldKey lista{"lista"};
 
 }  // namespace quelvo::domain::key
