@@ -50,7 +50,10 @@ void MirrorTable::rebuild_index(std::size_t capacity) {
   }
 }
 
-void MirrorTable::finish_loading() { rebuild_index(capacity_for(live_)); }
+void MirrorTable::finish_loading() {
+  rebuild_index(capacity_for(live_));
+  if (by_field_) by_field_->rebuild(slots_);
+}
 
 void MirrorTable::index_insert(std::string_view key, std::uint32_t position) {
   if ((live_ + 1) * 2 > index_.size()) rebuild_index(capacity_for(live_ + 1));
@@ -79,6 +82,8 @@ std::pair<std::size_t, Row> MirrorTable::set(Row row) {
     auto position = static_cast<std::size_t>(existing - slots_.data());
     count_out(*existing);
     count_in(row);
+    if (by_field_) by_field_->remove(*existing, position);
+    if (by_field_) by_field_->add(row, position);
     Row previous = std::move(slots_[position]);
     slots_[position] = std::move(row);
     return {position, std::move(previous)};
@@ -86,6 +91,7 @@ std::pair<std::size_t, Row> MirrorTable::set(Row row) {
   std::size_t position = slots_.size();
   std::string_view key = row.key();
   count_in(row);
+  if (by_field_) by_field_->add(row, position);
   slots_.push_back(std::move(row));
   index_insert(key, static_cast<std::uint32_t>(position));
   ++live_;
@@ -98,6 +104,7 @@ std::pair<std::size_t, Row> MirrorTable::erase(std::string_view key) {
   auto position = static_cast<std::size_t>(existing - slots_.data());
   index_remove(key);
   count_out(*existing);
+  if (by_field_) by_field_->remove(*existing, position);
   Row previous = std::move(slots_[position]);
   slots_[position] = Row();
   --live_;
@@ -113,6 +120,7 @@ void MirrorTable::restore(std::size_t position, Row row) {
   if (position >= slots_.size()) slots_.resize(position + 1);
   std::string_view key = row.key();
   count_in(row);
+  if (by_field_) by_field_->add(row, position);
   slots_[position] = std::move(row);
   index_insert(key, static_cast<std::uint32_t>(position));
   ++live_;
@@ -121,6 +129,7 @@ void MirrorTable::restore(std::size_t position, Row row) {
 void MirrorTable::clear() {
   slots_.clear();
   index_.clear();
+  if (by_field_) by_field_->clear();
   live_ = 0;
   unsent_ = 0;
 }
@@ -133,6 +142,19 @@ void MirrorTable::compact_if_sparse() {
     if (row) packed.push_back(std::move(row));
   slots_ = std::move(packed);
   rebuild_index(index_.size());
+  if (by_field_) by_field_->rebuild(slots_);
+}
+
+std::vector<Row> MirrorTable::rows_with(const FieldKey& field, std::string_view text) const {
+  std::vector<Row> out;
+  if (!indexes(field)) {
+    for_each([&](const Row& row) {
+      if (row[field].is_string() && row[field].str() == text) out.push_back(row);
+    });
+    return out;
+  }
+  for (std::size_t position : by_field_->positions(text, slots_)) out.push_back(slots_[position]);
+  return out;
 }
 
 std::vector<Row> MirrorTable::rows() const {

@@ -1,13 +1,14 @@
 #pragma once
 // The in-memory rows of one table: kept in the order keys were first added, found by key through a
 // flat hash index of positions. Removal leaves a hole that is squeezed out later, so positions stay
-// put while a transaction may still need to undo.
+// put while a transaction may still need to undo. A table may also be indexed by one text field.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/field_index.h"
 #include "store/row.h"
 
 namespace quelvo::store {
@@ -15,6 +16,9 @@ namespace quelvo::store {
 class MirrorTable {
  public:
   explicit MirrorTable(std::string name) : name_(std::move(name)) {}
+  // Also keeps the rows findable by the text of `indexed_field`.
+  MirrorTable(std::string name, std::string_view indexed_field)
+      : name_(std::move(name)), by_field_(std::in_place, indexed_field) {}
 
   const std::string& name() const { return name_; }
   std::size_t count() const { return live_; }
@@ -48,6 +52,13 @@ class MirrorTable {
       if (row) visit(row);
   }
   std::vector<Row> rows() const;
+  // Whether rows_with finds rows of this field without a walk.
+  bool indexes(const FieldKey& field) const {
+    return by_field_ && by_field_->field().id() == field.id();
+  }
+  // The rows whose field holds exactly this text, in table order: through the index when the
+  // field is the indexed one, else by walking the table.
+  std::vector<Row> rows_with(const FieldKey& field, std::string_view text) const;
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
@@ -69,6 +80,7 @@ class MirrorTable {
   std::size_t live_ = 0;
   std::size_t unsent_ = 0;
   std::vector<Entry> index_;  // open addressing, linear probing
+  std::optional<FieldIndex> by_field_;
 };
 
 }  // namespace quelvo::store

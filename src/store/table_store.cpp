@@ -6,10 +6,29 @@
 #include "store/statements.h"
 
 namespace quelvo::store {
+namespace {
+
+// The lookups that run on every correction, over tables that grow by the million, are kept
+// indexed: a delivery's or a collection's split rows by its id.
+struct IndexedField {
+  std::string_view table;
+  std::string_view field;
+};
+constexpr IndexedField kIndexedFields[] = {{"repartos", "origen_id"}};
+
+std::unique_ptr<MirrorTable> make_table(std::string_view name) {
+  for (const IndexedField& indexed : kIndexedFields)
+    if (indexed.table == name)
+      return std::make_unique<MirrorTable>(std::string(name), indexed.field);
+  return std::make_unique<MirrorTable>(std::string(name));
+}
+
+}  // namespace
 
 // ---- Lookups ----------------------------------------------------------------------------------
 
 std::vector<Row> Selection::to_array() const {
+  if (table_ == nullptr) return chosen_;
   std::vector<Row> out;
   table_->for_each([&](const Row& row) {
     if (test_(row)) out.push_back(row);
@@ -18,12 +37,15 @@ std::vector<Row> Selection::to_array() const {
 }
 
 std::size_t Selection::count() const {
+  if (table_ == nullptr) return chosen_.size();
   std::size_t n = 0;
   table_->for_each([&](const Row& row) { n += test_(row) ? 1 : 0; });
   return n;
 }
 
 Selection WhereClause::equals(boost::json::value value) const {
+  if (value.is_string() && table_->indexes(field_))
+    return Selection(table_->rows_with(field_, value.get_string()));
   return Selection(*table_, [field = field_, value = std::move(value)](const Row& row) {
     return row[field].equals(value);
   });
@@ -206,8 +228,7 @@ void TableStore::clear_table(MirrorTable& table) {
 // ---- Opening ----------------------------------------------------------------------------------
 
 TableStore::TableStore() {
-  for (std::string_view name : kTableNames)
-    tables_.push_back(std::make_unique<MirrorTable>(std::string(name)));
+  for (std::string_view name : kTableNames) tables_.push_back(make_table(name));
 }
 
 TableStore::~TableStore() = default;

@@ -25,17 +25,20 @@ inline constexpr std::array<std::string_view, 11> kTableNames = {
 
 class TableStore;
 
-// The rows a lookup selects, in mirror order.
+// The rows a lookup selects, in mirror order. A lookup by an indexed field chooses its rows at
+// once; the others test each row when asked.
 class Selection {
  public:
   Selection(const MirrorTable& table, std::function<bool(const Row&)> test)
       : table_(&table), test_(std::move(test)) {}
+  explicit Selection(std::vector<Row> chosen) : chosen_(std::move(chosen)) {}
   std::vector<Row> to_array() const;
   std::size_t count() const;
 
  private:
-  const MirrorTable* table_;
+  const MirrorTable* table_ = nullptr;
   std::function<bool(const Row&)> test_;
+  std::vector<Row> chosen_;
 };
 
 class WhereClause {
@@ -74,6 +77,8 @@ class TableHandle {
   void bulk_delete(const std::vector<std::string>& keys);
   void clear();
 
+  // Strict comparison, as Value::equals. `repartos` by `origen_id` with a text is found through an
+  // index; every other lookup walks the table.
   WhereClause where(std::string_view field) const { return WhereClause(*table_, field); }
   Selection filter(std::function<bool(const Row&)> test) const {
     return Selection(*table_, std::move(test));

@@ -12,8 +12,9 @@ namespace {
 std::string_view check_collected(std::string_view state, double total, double collected) {
   if (state == "pagado") return collected == total ? "" : "Si está pagado, se cobra el total.";
   if (state == "no_abono") return collected == 0 ? "" : "Si no abonó, lo cobrado queda en cero.";
+  // A part collected must be whole cents too: its split rows hold exactly what it says.
   if (state == "falta_diferencia")
-    return collected > 0 && collected < total
+    return is_whole_cents(collected) && collected > 0 && collected < total
                ? ""
                : "Lo cobrado tiene que ser mayor a cero y menor que el total.";
   return "Seleccione si pagó, si falta una diferencia o si no abonó.";

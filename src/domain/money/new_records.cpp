@@ -89,4 +89,40 @@ boost::json::object delivery_record(const boost::json::object& arguments, std::s
   return delivery;
 }
 
+boost::json::object split_record(std::string_view origen_tipo, std::string_view origen_id,
+                                 int cuenta, std::int64_t monto, std::string_view id,
+                                 std::string_view now) {
+  boost::json::object split = {{"id", id},
+                               {"origen_tipo", origen_tipo},
+                               {"origen_id", origen_id},
+                               {"cuenta", cuenta},
+                               {"monto", monto}};
+  mark_new(split, now);
+  return split;
+}
+
+boost::json::object collection_record(const boost::json::object& arguments, std::string_view id,
+                                      std::string_view now) {
+  boost::json::object collection = {{"id", id},
+                                    {"fecha", argument_value(arguments, "fecha")},
+                                    {"cliente_id", text_argument(arguments, "clienteId")},
+                                    {"monto", argument_value(arguments, "monto")},
+                                    {"detalle", trim(text_argument(arguments, "detalle"))}};
+  mark_new(collection, now);
+  return collection;
+}
+
+boost::json::object movement_record(const boost::json::object& arguments, std::string_view id,
+                                    std::string_view registrado_por, std::string_view now) {
+  boost::json::object movement = {{"id", id},
+                                  {"fecha", argument_value(arguments, "fecha")},
+                                  {"cuenta", argument_value(arguments, "cuenta")},
+                                  {"tipo", argument_value(arguments, "tipo")},
+                                  {"monto", argument_value(arguments, "monto")},
+                                  {"detalle", trim(text_argument(arguments, "detalle"))},
+                                  {"registrado_por", registrado_por}};
+  mark_new(movement, now);
+  return movement;
+}
+
 }  // namespace quelvo::domain

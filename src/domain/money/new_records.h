@@ -1,7 +1,8 @@
 #pragma once
-// The records a delivery writes, built from the action's arguments: texts trimmed and cut to their
-// limits, defaults filled in. The caller gives the new identifier and the time stamp.
+// The records the money actions write, built from the action's arguments: texts trimmed and cut to
+// their limits, defaults filled in. The caller gives the new identifier and the time stamp.
 #include <boost/json/object.hpp>
+#include <cstdint>
 #include <string_view>
 
 namespace quelvo::domain {
@@ -23,5 +24,19 @@ boost::json::object order_customer(const boost::json::object& nuevo, std::string
 boost::json::object delivery_record(const boost::json::object& arguments, std::string_view id,
                                     std::string_view cliente_id, std::string_view resultado,
                                     std::string_view now);
+
+// One account's share of the money an origin (`entrega` or `cobro`, its id) brought in.
+boost::json::object split_record(std::string_view origen_tipo, std::string_view origen_id,
+                                 int cuenta, std::int64_t monto, std::string_view id,
+                                 std::string_view now);
+
+// The collection from `guardarCobro`'s arguments (`clienteId`, `fecha`, `monto`, `detalle`).
+boost::json::object collection_record(const boost::json::object& arguments, std::string_view id,
+                                      std::string_view now);
+
+// The movement from `guardarMovimiento`'s arguments (`fecha`, `cuenta`, `tipo`, `monto`,
+// `detalle`), recorded by the role `registrado_por`.
+boost::json::object movement_record(const boost::json::object& arguments, std::string_view id,
+                                    std::string_view registrado_por, std::string_view now);
 
 }  // namespace quelvo::domain

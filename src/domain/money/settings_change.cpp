@@ -1,5 +1,6 @@
 #include "domain/money/settings_change.h"
 
+#include <algorithm>
 #include <boost/json/array.hpp>
 
 #include "domain/row_values.h"
@@ -23,7 +24,11 @@ std::string name_or_default(std::string_view typed, int account) {
 SettingsChange check_settings_change(const std::array<std::string_view, kAccountCount>& nombres,
                                      const std::array<double, kAccountCount>& porcentajes) {
   SettingsChange change;
-  if (!sums_to_100(porcentajes)) {
+  // A share below 0 would take money out of an account on every collection; the screen's reader
+  // never gives one, and no other caller may either.
+  const bool each_in_range = std::all_of(porcentajes.begin(), porcentajes.end(),
+                                         [](double value) { return value >= 0 && value <= 100; });
+  if (!each_in_range || !sums_to_100(porcentajes)) {
     change.error = "Los porcentajes tienen que sumar 100%.";
     return change;
   }

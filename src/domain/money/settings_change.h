@@ -17,9 +17,9 @@ struct SettingsChange {
   std::array<std::string, kAccountCount> nombres;  // trimmed; a blank one is its default name
 };
 
-// The percentages must add up to 100 ("Los porcentajes tienen que sumar 100%."); each name is
-// trimmed, a blank one becomes the default name of its position, and none may be longer than 40
-// characters ("El nombre de una cuenta es demasiado largo.").
+// The percentages, each from 0 to 100, must add up to 100 ("Los porcentajes tienen que sumar
+// 100%."); each name is trimmed, a blank one becomes the default name of its position, and none
+// may be longer than 40 characters ("El nombre de una cuenta es demasiado largo.").
 SettingsChange check_settings_change(const std::array<std::string_view, kAccountCount>& nombres,
                                      const std::array<double, kAccountCount>& porcentajes);
 

@@ -38,6 +38,8 @@ TEST(DeliveryCheck, FirstFailingRuleAnswers) {
        "Lo cobrado tiene que ser mayor a cero y menor que el total."},
       {"Milanesas", 1000, "falta_diferencia", 1000,
        "Lo cobrado tiene que ser mayor a cero y menor que el total."},
+      {"Milanesas", 1000, "falta_diferencia", 250.5,
+       "Lo cobrado tiene que ser mayor a cero y menor que el total."},
       {"Milanesas", 1000, "", 0, "Seleccione si pagó, si falta una diferencia o si no abonó."},
       {"Milanesas", 1000, "Pagado", 1000,
        "Seleccione si pagó, si falta una diferencia o si no abonó."},

@@ -19,6 +19,7 @@ TEST(SettingsChange, PercentagesFirstThenNames) {
       {{"A", "B", "C", "D"}, {33.33, 33.33, 33.34, 0}, ""},
       {{"A", "B", "C", "D"}, {25, 25, 25, 24.99}, "Los porcentajes tienen que sumar 100%."},
       {{"A", "B", "C", "D"}, {33.333, 33.333, 33.334, 0}, "Los porcentajes tienen que sumar 100%."},
+      {{"A", "B", "C", "D"}, {150, -50, 0, 0}, "Los porcentajes tienen que sumar 100%."},
       {{too_long, "", "", ""}, {25, 25, 25, 25}, "El nombre de una cuenta es demasiado largo."},
   };
   for (const auto& c : cases)

@@ -5,6 +5,7 @@
 
 #include <boost/json.hpp>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "store/statements.h"
@@ -176,6 +177,61 @@ TEST_F(TableStoreTest, LookupsCompareWithoutTypeConversionAndKeepMirrorOrder) {
   EXPECT_EQ(
       entregas.filter([](const Row& r) { return r[FieldKey("cliente_id")].is_number(); }).count(),
       1u);
+}
+
+// Split rows are found by their origin through an index; whatever happens to the table, the index
+// must answer exactly what a walk answers, in the same order.
+TEST_F(TableStoreTest, SplitRowsByOriginAgreeWithAWalkThroughEveryKindOfChange) {
+  auto repartos = store["repartos"];
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % n); };
+  auto origin = [&]() -> json::value {
+    int o = pick(6);
+    return o == 5 ? json::value(3) : json::value("e" + std::to_string(o));
+  };
+  auto put = [&] {
+    repartos.put({{"id", "r" + std::to_string(pick(40))}, {"origen_id", origin()}});
+  };
+  auto check = [&](int step) {
+    for (const char* id : {"e0", "e1", "e2", "e3", "e4", "3"}) {
+      auto walked = repartos.filter(
+          [&](const Row& r) { return r[FieldKey("origen_id")].equals(json::value(id)); });
+      ASSERT_EQ(keys_of(repartos.where("origen_id").equals(id).to_array()),
+                keys_of(walked.to_array()))
+          << "step " << step << " origin " << id;
+    }
+  };
+  for (int step = 0; step < 600; ++step) {
+    switch (pick(6)) {
+      case 0:
+      case 1:
+        put();
+        break;
+      case 2:
+        repartos.remove("r" + std::to_string(pick(40)));
+        break;
+      case 3:
+        EXPECT_THROW(store.transaction([&] {
+          put();
+          repartos.remove("r" + std::to_string(pick(40)));
+          put();
+          throw StoreError("corte");
+        }),
+                     StoreError);
+        break;
+      case 4:
+        if (pick(20) == 0) repartos.clear();
+        break;
+      default:
+        for (int i = 0; i < 30; ++i) repartos.remove("r" + std::to_string(pick(40)));
+    }
+    check(step);
+  }
+  reopen();
+  auto walked = (*reopened)["repartos"].filter(
+      [](const Row& r) { return r[FieldKey("origen_id")].equals(json::value("e1")); });
+  EXPECT_EQ(keys_of((*reopened)["repartos"].where("origen_id").equals("e1").to_array()),
+            keys_of(walked.to_array()));
 }
 
 // The count of unsent rows follows every kind of change, undone ones included, and a reopening.
