@@ -37,4 +37,16 @@ ActionResult write_and_sync(AppStore& store, const std::function<void()>& work,
   return ActionResult::success(std::move(extra));
 }
 
+void put_changed(AppStore& store, std::string_view table, const store::Row& previous,
+                 boost::json::object record) {
+  store.tables()[table].put(store.marked(std::move(record), &previous));
+}
+
+ActionResult save_changed(AppStore& store, std::string_view table, const store::Row& previous,
+                          boost::json::object record) {
+  // The marker is read from the stored row before the write replaces it.
+  boost::json::object marked = store.marked(std::move(record), &previous);
+  return write_and_sync(store, [&] { store.tables()[table].put(marked); });
+}
+
 }  // namespace quelvo::shell

@@ -27,5 +27,12 @@ boost::json::object settings_row(const AppStore& store);
 // answers ok with `extra`. A failed write leaves nothing behind and answers its message.
 ActionResult write_and_sync(AppStore& store, const std::function<void()>& work,
                             boost::json::object extra = {});
+// Writes `record`, a changed copy of the stored `previous` row of `table`, with `updated_at` now
+// and its marker by the change-marker rule. Call inside the action's transaction.
+void put_changed(AppStore& store, std::string_view table, const store::Row& previous,
+                 boost::json::object record);
+// One record changed on its own: put_changed, written and synced.
+ActionResult save_changed(AppStore& store, std::string_view table, const store::Row& previous,
+                          boost::json::object record);
 
 }  // namespace quelvo::shell

@@ -11,18 +11,13 @@
 #include "domain/money/argument_checks.h"
 #include "domain/money/resplit.h"
 #include "domain/settings.h"
-#include "shell/actions/record_writes.h"
+#include "shell/actions/action_steps.h"
 
 namespace quelvo::shell {
 namespace {
 
 namespace json = boost::json;
 using domain::text_argument;
-
-json::object settings_row(const AppStore& store) {
-  const store::Row* config = store.config();
-  return config ? config->to_object() : json::object();
-}
 
 bool customer_found(AppStore& store, const json::object& cambios) {
   return store.tables()["clientes"].get(text_argument(cambios, "clienteId")) != nullptr;
@@ -70,7 +65,7 @@ ActionResult save_with_resplit(AppStore& store, MoneyOrigin origin, const store:
       domain::plan_resplit(origin.origen_tipo, id, amount, store.tables()["repartos"],
                            domain::percentages(settings_row(store)));
   if (!plan.error.empty()) return refused(plan.error);
-  return save_and_sync(store, [&] {
+  return write_and_sync(store, [&] {
     put_changed(store, origin.table, previous, std::move(record));
     apply_resplit(store, origin.origen_tipo, id, plan);
   });

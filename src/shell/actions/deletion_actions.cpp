@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "domain/corrections/removals.h"
-#include "shell/actions/record_writes.h"
+#include "shell/actions/action_steps.h"
 
 namespace quelvo::shell {
 namespace {
@@ -70,7 +70,7 @@ ActionResult eliminar_de_base(AppStore& store, std::string_view tipo, std::strin
   const domain::RemovalPlan plan = plan_removal(store, *kind, id);
   // A record that stands alone is queued before it goes; one with dependants goes first.
   const bool queue_first = kind->tipo == "movimiento" || kind->tipo == "compra";
-  return save_and_sync(store, [&] {
+  return write_and_sync(store, [&] {
     if (queue_first) queue_in_order(store, plan.queue);
     delete_in_order(store, plan.deletions);
     if (!queue_first) queue_in_order(store, plan.queue);

@@ -2,7 +2,7 @@
 
 #include "domain/corrections/correction_checks.h"
 #include "domain/row_values.h"
-#include "shell/actions/record_writes.h"
+#include "shell/actions/action_steps.h"
 
 namespace quelvo::shell {
 

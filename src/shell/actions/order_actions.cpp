@@ -14,7 +14,7 @@
 #include "domain/row_values.h"
 #include "domain/text.h"
 #include "domain/text_cut.h"
-#include "shell/actions/record_writes.h"
+#include "shell/actions/action_steps.h"
 
 namespace quelvo::shell {
 namespace {
@@ -134,7 +134,7 @@ ActionResult guardar_preventa(AppStore& store, const json::object& arguments) {
 
   const std::string id = domain::new_id();
   const json::object preventa = order_record(store, arguments, lines, id, cliente.id);
-  return save_and_sync(store,
+  return write_and_sync(store,
                        [&] {
                          if (cliente.nuevo) store.tables()["clientes"].put(*cliente.nuevo);
                          store.tables()["preventas"].put(preventa);

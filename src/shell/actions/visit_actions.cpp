@@ -7,7 +7,7 @@
 #include "domain/money/argument_checks.h"
 #include "domain/orders/visits.h"
 #include "domain/record_keys.h"
-#include "shell/actions/record_writes.h"
+#include "shell/actions/action_steps.h"
 
 namespace quelvo::shell {
 namespace {
@@ -42,7 +42,7 @@ ActionResult guardar_gestion(AppStore& store, const json::object& arguments) {
                                           stored ? (*stored)[domain::key::lista] : store::Value());
   const json::object document =
       store.marked_document({{"key", "gestiones"}, {"lista", std::move(lista)}});
-  return save_and_sync(store, [&] { store.tables()["meta"].put(document); });
+  return write_and_sync(store, [&] { store.tables()["meta"].put(document); });
 }
 
 }  // namespace quelvo::shell
