@@ -40,9 +40,11 @@ void SyncTrigger::work(std::stop_token stop) {
     } catch (const std::exception& error) {
       result = {{"ok", false}, {"error", error.what()}};
     }
-    running.promise.set_value(std::move(result));
+    // Counted before the result is handed out, so whoever waited for it sees the run finished.
     lock.lock();
     ++finished_;
+    lock.unlock();
+    running.promise.set_value(std::move(result));
   }
 }
 
