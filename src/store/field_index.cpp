@@ -66,12 +66,18 @@ void FieldIndex::remove(const Row& row, std::size_t position) {
   --used_;
 }
 
+// Sized once for every row, so the pass over a million rows never stops to grow the table.
 void FieldIndex::rebuild(const std::vector<Row>& slots) {
   clear();
   grow_for(static_cast<std::size_t>(
       std::count_if(slots.begin(), slots.end(), [](const Row& row) { return bool(row); })));
-  for (std::size_t position = 0; position < slots.size(); ++position)
-    if (slots[position]) add(slots[position], position);
+  for (std::size_t position = 0; position < slots.size(); ++position) {
+    if (!slots[position]) continue;
+    const auto text = indexed_text(slots[position], field_);
+    if (!text) continue;
+    insert({static_cast<std::uint32_t>(position), hash_of(*text)});
+    ++used_;
+  }
 }
 
 void FieldIndex::clear() {

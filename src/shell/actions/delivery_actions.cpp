@@ -46,7 +46,7 @@ store::Row linked_order(AppStore& store, const object& entrega) {
 std::string_view check_entrega(AppStore& store, const object& entrega, const object& settings,
                                const store::Row& order, std::string_view resultado) {
   const double cobrado = number_argument(entrega, "montoCobrado");
-  for (auto check : std::initializer_list<std::function<std::string_view()>>{
+  for (const auto& check : std::initializer_list<std::function<std::string_view()>>{
            [&] {
              return domain::check_delivery(text_argument(entrega, "descripcion"),
                                            number_argument(entrega, "montoTotal"),
