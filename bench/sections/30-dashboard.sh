@@ -17,4 +17,4 @@ for rows in 100000 1000000; do
     printf "| %d | %.1f ms | %.1f ms | %.2f |\n", rows, pass * 1000, figures * 1000, figures / pass }'
 done
 echo
-echo "The figures walk the tables they need once each, without an index by day, so their cost grows with the store like the plain pass does (about tenfold from 100 000 to 1 000 000 rows)."
+echo "Target: no more than one plain pass. Not met yet: each figure walks the tables it needs on its own (deliveries six times, split rows twice), with no index by day and no kept balances, so the month's figures cost several plain passes and grow with the whole store, about tenfold from 100 000 to 1 000 000 rows, instead of with the month."
