@@ -172,6 +172,10 @@ const store::Row* routed_order(shell::ScreenContext& context) {
 }
 
 void prepare_delivery_form(shell::ScreenContext& context) {
+  // Opening the screen for another order (or for none) starts a new form.
+  const std::string preventa = context.route.query_value("preventa");
+  if (context.window.value("_preventa") != preventa) context.window.values.clear();
+  context.window.values["_preventa"] = preventa;
   start_form_once(context.window.values, today(context));
   if (const store::Row* order = routed_order(context))
     prefill_from_order_once(context.window.values, *order, today(context));

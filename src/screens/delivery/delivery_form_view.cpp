@@ -5,6 +5,7 @@
 #include "screens/delivery/customer_picker.h"
 #include "ui/choice_controls.h"
 #include "ui/controls.h"
+#include "ui/event_values.h"
 
 namespace quelvo::screens {
 
@@ -145,7 +146,13 @@ Html delivery_form_view(shell::ScreenContext& context, const FormViewInput& in) 
     parts.push_back(error_banner(in.form.error));
     parts.push_back(payment_buttons(in.form));
   }
-  return event_form(falta ? "entrega.revisar" : kLive, {join(parts)}, "formulario entrega");
+  // Not an event_form: that one drops a request while another of the form runs, and here a button
+  // pressed right after typing must not be lost to the amount's live update.
+  return element("form",
+                 {{"class", "formulario entrega"},
+                  {"hx-post", "/_/evento"},
+                  {"hx-vals", event_values(falta ? "entrega.revisar" : kLive, {})}},
+                 {join(parts)});
 }
 
 }  // namespace quelvo::screens

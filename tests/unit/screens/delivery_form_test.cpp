@@ -207,9 +207,8 @@ TEST_F(DeliveryPrefillTest, AnOrderFillsTheFormOnce) {
     const std::string id = "p" + std::to_string(++n);
     seed("preventas", R"({"id":")" + id + R"(","cliente_id":"c1","descripcion":"Queso x 2",)" +
                           R"("estado":"pendiente",)" + std::string(c.order) + "}");
-    const std::string route = std::string(kNew) + "?preventa=" + id;
-    app.render("/hoy");
-    const std::string html = app.render(route);
+    // Straight from one order to the next: each opens its own form.
+    const std::string html = app.render(std::string(kNew) + "?preventa=" + id);
     EXPECT_EQ(value("fecha"), c.fecha) << id;
     EXPECT_EQ(value("cliente_id"), "c1");
     EXPECT_EQ(value("descripcion"), "Queso x 2");
