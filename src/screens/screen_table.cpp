@@ -1,4 +1,8 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/deliveries/day_deliveries_screen.h"
+#include "screens/deliveries/dispatch_screen.h"
+#include "screens/deliveries/orders_screen.h"
+#include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
 #include "shell/router.h"
 
@@ -24,6 +28,10 @@ RoutedScreen screen(std::function<bool(std::string_view)> matches) {
 std::vector<RoutedScreen> routed_screens() {
   std::vector<RoutedScreen> table;
   table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  table.push_back(screen<screens::DeliveryScreen>(exactly({"/entrega/nueva"})));
+  table.push_back(screen<screens::DayDeliveriesScreen>(exactly({"/hoy"})));
+  table.push_back(screen<screens::DispatchScreen>(exactly({"/despachos"})));
+  table.push_back(screen<screens::OrdersScreen>(exactly({"/pedidos"})));
   return table;
 }
 

@@ -2,21 +2,10 @@
 
 #include <vector>
 
+#include "ui/event_values.h"
+
 namespace quelvo::ui {
 namespace {
-
-std::string event_values(std::string_view event, std::string_view value) {
-  std::string json = "{\"_evento\":\"" + std::string(event) + "\"";
-  if (!value.empty()) {
-    json += ",\"_valor\":\"";
-    for (char c : value) {
-      if (c == '"' || c == '\\') json += '\\';
-      json += c;
-    }
-    json += '"';
-  }
-  return json + "}";
-}
 
 std::string field_id(std::string_view name) { return "campo-" + std::string(name); }
 

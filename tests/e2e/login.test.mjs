@@ -3,22 +3,20 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser } from "./support/quelvo.mjs";
-import { accessDigest, addUsers, newProfile, openQuelvo, signIn } from "./support/session.mjs";
+import {
+  accessDigest,
+  addUsers,
+  createAdministrator,
+  newProfile,
+  openQuelvo,
+  signIn,
+} from "./support/session.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
 
 const menuGroups = (page) => page.locator(".menu .grupo h2").allTextContents();
-
-async function createAdministrator(page) {
-  await page.getByRole("heading", { name: "Primera vez" }).waitFor();
-  await page.getByLabel("Nombre del administrador").fill("Ana Gómez");
-  await page.getByLabel("Contraseña", { exact: true }).fill("1234");
-  await page.getByLabel("Repetir contraseña").fill("1234");
-  await page.getByRole("button", { name: "Crear administrador" }).click();
-  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
-}
 
 async function signOut(page) {
   page.once("dialog", (dialog) => dialog.accept());

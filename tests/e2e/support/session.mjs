@@ -56,3 +56,14 @@ export async function signIn(page, nombre, codigo) {
   await page.getByLabel("Contraseña").fill(codigo);
   await page.getByRole("button", { name: "Ingresar" }).click();
 }
+
+// The first start of a new profile: the first-time form creates the administrator, who is then
+// signed in.
+export async function createAdministrator(page, nombre = "Ana Gómez", codigo = "1234") {
+  await page.getByRole("heading", { name: "Primera vez" }).waitFor();
+  await page.getByLabel("Nombre del administrador").fill(nombre);
+  await page.getByLabel("Contraseña", { exact: true }).fill(codigo);
+  await page.getByLabel("Repetir contraseña").fill(codigo);
+  await page.getByRole("button", { name: "Crear administrador" }).click();
+  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+}

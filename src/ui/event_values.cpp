@@ -1,0 +1,18 @@
+#include "ui/event_values.h"
+
+namespace quelvo::ui {
+
+std::string event_values(std::string_view event, std::string_view value) {
+  std::string json = "{\"_evento\":\"" + std::string(event) + "\"";
+  if (!value.empty()) {
+    json += ",\"_valor\":\"";
+    for (char c : value) {
+      if (c == '"' || c == '\\') json += '\\';
+      json += c;
+    }
+    json += '"';
+  }
+  return json + "}";
+}
+
+}  // namespace quelvo::ui
