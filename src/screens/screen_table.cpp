@@ -1,5 +1,6 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
 #include "screens/information/information_screen.h"
+#include "screens/orders/order_taking_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -24,6 +25,7 @@ RoutedScreen screen(std::function<bool(std::string_view)> matches) {
 std::vector<RoutedScreen> routed_screens() {
   std::vector<RoutedScreen> table;
   table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  table.push_back(screen<screens::OrderTakingScreen>(exactly({"/preventas"})));
   return table;
 }
 
