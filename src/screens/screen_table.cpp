@@ -4,6 +4,7 @@
 #include "screens/deliveries/orders_screen.h"
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
+#include "screens/orders/order_taking_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -32,6 +33,7 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::DayDeliveriesScreen>(exactly({"/hoy"})));
   table.push_back(screen<screens::DispatchScreen>(exactly({"/despachos"})));
   table.push_back(screen<screens::OrdersScreen>(exactly({"/pedidos"})));
+  table.push_back(screen<screens::OrderTakingScreen>(exactly({"/preventas"})));
   return table;
 }
 

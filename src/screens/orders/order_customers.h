@@ -1,0 +1,28 @@
+#pragma once
+// Customers as the order form shows and finds them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "domain/row_source.h"
+#include "store/row.h"
+
+namespace quelvo::screens::orders {
+
+struct CustomerText {
+  std::string nombre;
+  std::string telefono;
+  std::string domicilio;
+  std::string localidad;
+};
+
+CustomerText customer_text(const store::Row& cliente);
+
+// The phone, address and town that are not empty, joined by " · ".
+std::string customer_details(const CustomerText& cliente);
+
+// Every customer when the search is empty; otherwise those whose name or address contains it in
+// lower case, or whose phone contains it. In Spanish alphabetical order of their names.
+std::vector<store::Row> customers_found(domain::RowSource clientes, std::string_view search);
+
+}  // namespace quelvo::screens::orders

@@ -1,0 +1,162 @@
+// Taking orders at the office as a person does: an order for a new customer with a catalog product
+// and a line written by hand, and orders sent from phones that are accepted or cancelled.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { newProfile, openQuelvo, sql } from "./support/session.mjs";
+
+let browser;
+before(async () => (browser = await launchBrowser()));
+after(() => browser?.close());
+
+const synced = { updated_at: "2026-01-01T00:00:00.000Z", sync_state: "synced" };
+
+// Writes a row as another device would have left it, while the program is stopped.
+function putRow(profile, tabla, datos) {
+  const clave = datos.id ?? datos.key;
+  const text = JSON.stringify({ ...datos, ...synced }).replaceAll("'", "''");
+  sql(profile, `INSERT OR REPLACE INTO filas (tabla, clave, datos) VALUES ('${tabla}', '${clave}', '${text}')`);
+}
+
+const rowsOf = (profile, tabla) =>
+  JSON.parse(sql(profile, `SELECT datos FROM filas WHERE tabla = '${tabla}'`) || "[]").map((row) =>
+    JSON.parse(row.datos),
+  );
+
+// The first administrator, created through the first-time form; the program is stopped after it
+// so that the test can write its data.
+async function withAdministrator(session) {
+  const { quelvo, page } = await openQuelvo(browser, session);
+  await page.getByRole("heading", { name: "Primera vez" }).waitFor();
+  await page.getByLabel("Nombre del administrador").fill("Ana Gómez");
+  await page.getByLabel("Contraseña", { exact: true }).fill("1234");
+  await page.getByLabel("Repetir contraseña").fill("1234");
+  await page.getByRole("button", { name: "Crear administrador" }).click();
+  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+  await page.close();
+  await quelvo.stop();
+}
+
+async function openOrders(session) {
+  const opened = await openQuelvo(browser, session);
+  await opened.page.getByRole("button", { name: "Tomar pedido" }).click();
+  await opened.page.getByRole("heading", { name: "Preventas" }).waitFor();
+  return opened;
+}
+
+test("an order taken at the computer for a new customer is among the accepted orders", async () => {
+  const session = newProfile();
+  const { profile } = session;
+  try {
+    await withAdministrator(session);
+    putRow(profile, "meta", {
+      key: "catalogo",
+      vendedores: [],
+      proveedores: [],
+      precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock: 10 }],
+    });
+    const { quelvo, page } = await openOrders(session);
+
+    await page.getByRole("button", { name: "Nuevo cliente" }).click();
+    await page.getByLabel("Nombre", { exact: true }).fill("<b>Rosa</b> Díaz");
+    await page.getByLabel("Teléfono").fill("341 555-0101");
+    await page.getByLabel("Cuenta corriente").check();
+    await page.getByRole("button", { name: "Continuar" }).click();
+
+    await page.getByLabel("Cantidad de Queso").fill("12");
+    await page.getByText("Supera lo disponible. El pedido se puede enviar igual.").waitFor();
+    // Each press answers with the new quantity before the next one reads it.
+    for (const expected of ["11", "10"]) {
+      await page.getByRole("button", { name: "Uno menos de Queso" }).click();
+      await page.locator(`input[aria-label="Cantidad de Queso"][value="${expected}"]`).waitFor();
+    }
+    await page.getByRole("button", { name: "Escribir un producto" }).click();
+    await page.getByLabel("Producto", { exact: true }).fill("Pan");
+    await page.getByLabel("Cant.").fill("3");
+    await page.getByLabel("Precio").fill("350");
+    await page.getByText("2 productos · 13 unid.").waitFor();
+    assert.equal(await page.getByText("Supera lo disponible.").count(), 0);
+    await page.getByRole("button", { name: "Continuar" }).click();
+
+    await page.getByText("Queso x10").waitFor();
+    await page.getByText("Pan x3").waitFor();
+    await page.getByLabel("Observaciones").fill("Portón <verde>");
+    await page.getByLabel("Factura").check();
+    await page.locator("label.elegida", { hasText: "Factura" }).waitFor();
+    await page.getByText("Total $ 11.050,00").waitFor();
+    await page.getByRole("button", { name: "Guardar" }).click();
+
+    await page
+      .getByRole("status")
+      .filter({ hasText: "Pedido aceptado. Queda reservado para el depósito y no vuelve a cargarse." })
+      .waitFor();
+    await page.getByRole("heading", { name: "Aceptados, para armar" }).waitFor();
+    const row = page.getByRole("link", { name: /<b>Rosa<\/b> Díaz/ });
+    assert.match(await row.textContent(), /Aceptado · Queso, Pan/);
+    assert.match(await row.textContent(), /\$ 11\.050,00/);
+    assert.ok(await page.getByLabel("Buscar cliente").isVisible(), "the form starts again");
+    await quelvo.stop();
+
+    const [order] = rowsOf(profile, "preventas");
+    assert.equal(order.estado, "pendiente");
+    assert.equal(order.total, 1105000);
+    assert.equal(order.comprobante, "factura");
+    assert.equal(order.observaciones, "Portón <verde>");
+    assert.deepEqual(order.lineas, [
+      { detalle: "Queso", cantidad: 10, precioCentavos: 100000, productoId: "p-queso" },
+      { detalle: "Pan", cantidad: 3, precioCentavos: 35000, productoId: "" },
+    ]);
+    const customer = rowsOf(profile, "clientes").find((c) => c.id === order.cliente_id);
+    assert.equal(customer.nombre, "<b>Rosa</b> Díaz");
+    assert.equal(customer.modalidad, "cuenta_corriente");
+  } finally {
+    await session.remove();
+  }
+});
+
+test("orders sent from phones are accepted or cancelled, and the accepted one leads to its delivery", async () => {
+  const session = newProfile();
+  const { profile } = session;
+  try {
+    await withAdministrator(session);
+    putRow(profile, "clientes", { id: "c-juan", nombre: "Juan <i>Pérez</i>", modalidad: "contrarreembolso" });
+    putRow(profile, "clientes", { id: "c-luisa", nombre: "Luisa Sosa", modalidad: "contrarreembolso" });
+    const sent = { estado: "enviada", vendedor_nombre: "Carla", lineas: [], total: 120000 };
+    putRow(profile, "preventas", {
+      ...sent,
+      id: "o-juan",
+      fecha: "2026-03-11",
+      cliente_id: "c-juan",
+      descripcion: "Queso",
+      observaciones: "<img src=x onerror=alert(1)>",
+    });
+    putRow(profile, "preventas", { ...sent, id: "o-luisa", fecha: "2026-03-12", cliente_id: "c-luisa", descripcion: "Pan" });
+    const { quelvo, page } = await openOrders(session);
+
+    await page.getByRole("heading", { name: "Para aceptar" }).waitFor();
+    const juan = page.locator("article", { hasText: "Juan <i>Pérez</i>" });
+    assert.match(await juan.textContent(), /11\/03\/2026 · Carla · Queso/);
+    await juan.getByText("<img src=x onerror=alert(1)>").waitFor();
+    await juan.getByRole("button", { name: "Aceptar pedido" }).click();
+    await page
+      .getByRole("status")
+      .filter({ hasText: "Pedido aceptado. Entra en la hoja del depósito. La existencia física no se borra: baja lo disponible." })
+      .waitFor();
+
+    const luisa = page.locator("article", { hasText: "Luisa Sosa" });
+    await luisa.getByRole("button", { name: "Cancelar" }).click();
+    await page.getByRole("heading", { name: "Para aceptar" }).waitFor({ state: "detached" });
+    assert.equal(await page.locator("article", { hasText: "Luisa Sosa" }).count(), 0);
+
+    const accepted = page.getByRole("link", { name: /Juan <i>Pérez<\/i>/ });
+    assert.equal(await accepted.getAttribute("href"), "/entrega/nueva?preventa=o-juan");
+    await accepted.click();
+    await page.waitForURL((url) => url.pathname === "/entrega/nueva" && url.search === "?preventa=o-juan");
+    await quelvo.stop();
+
+    const states = Object.fromEntries(rowsOf(profile, "preventas").map((o) => [o.id, o.estado]));
+    assert.deepEqual(states, { "o-juan": "pendiente", "o-luisa": "cancelada" });
+  } finally {
+    await session.remove();
+  }
+});
