@@ -1,4 +1,7 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/catalog/catalog_list_screen.h"
+#include "screens/collections/collection_account_screen.h"
+#include "screens/collections/collection_screen.h"
 #include "screens/information/information_screen.h"
 #include "shell/router.h"
 
@@ -24,6 +27,10 @@ RoutedScreen screen(std::function<bool(std::string_view)> matches) {
 std::vector<RoutedScreen> routed_screens() {
   std::vector<RoutedScreen> table;
   table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  table.push_back(screen<screens::CollectionScreen>(exactly({"/cobros"})));
+  table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
+  table.push_back(
+      screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
   return table;
 }
 
