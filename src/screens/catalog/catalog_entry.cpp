@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "domain/comparison.h"
+#include "domain/decimal.h"
 #include "domain/money.h"
 #include "domain/text.h"
 #include "screens/catalog/whole_number.h"
@@ -30,7 +31,8 @@ std::string number_text(const boost::json::value& value) {
 std::string shown_value(const ListField& field, const boost::json::value& value) {
   if (value.is_string()) return std::string(value.get_string());
   if (!value.is_number()) return {};
-  if (field.money) return domain::format_money(domain::cents_reading(value).value_or(0));
+  if (field.money)  // kept in cents already
+    return domain::format_money(domain::to_whole(value.to_number<double>()).value_or(0));
   if (field.key == "comision") return number_text(value) + " %";
   if (field.whole_number) return "Quedan " + number_text(value);
   return number_text(value);
@@ -43,6 +45,8 @@ bool same_as_stored(const boost::json::object& entry, std::string_view field,
   return value->is_number() && value->to_number<double>() == *typed;
 }
 
+NewEntry refused(std::string_view message) { return {std::nullopt, std::string(message)}; }
+
 }  // namespace
 
 NewEntry new_entry(const CatalogList& list, const TypedField& typed, std::string id) {
@@ -50,20 +54,20 @@ NewEntry new_entry(const CatalogList& list, const TypedField& typed, std::string
   for (const ListField& field : list.fields) {
     std::string text(domain::trim(typed(field.key)));
     if (field.required && text.empty())
-      return {.error = "Falta " + domain::lower_case(field.caption) + "."};
+      return refused("Falta " + domain::lower_case(field.caption) + ".");
     if (field.money) {
       std::optional<std::int64_t> cents = domain::read_money_text(text);
-      if (!cents || *cents <= 0) return {.error = std::string(kBadPrice)};
+      if (!cents || *cents <= 0) return refused(kBadPrice);
       entry[field.key] = *cents;
     } else if (field.whole_number) {
       WholeNumberReading number = read_whole_number(text);
-      if (!number.valid) return {.error = std::string(kBadCount)};
+      if (!number.valid) return refused(kBadCount);
       if (number.number) entry[field.key] = *number.number;
     } else {
       entry[field.key] = text;
     }
   }
-  return {.entry = std::move(entry)};
+  return {std::move(entry), {}};
 }
 
 std::string entry_key(const boost::json::value& entry, std::size_t position) {

@@ -8,7 +8,7 @@ namespace quelvo::screens {
 
 WholeNumberReading read_whole_number(std::string_view typed) {
   std::string_view text = domain::trim(typed);
-  if (text.empty()) return {.valid = true};
+  if (text.empty()) return {true, std::nullopt};
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {};
   // Leading zeros do not count towards the size; more than six digits left is too large anyway.
@@ -17,7 +17,7 @@ WholeNumberReading read_whole_number(std::string_view typed) {
   int number = 0;
   for (char c : text) number = number * 10 + (c - '0');
   if (number > kLargestWholeNumber) return {};
-  return {.valid = true, .number = number};
+  return {true, number};
 }
 
 }  // namespace quelvo::screens

@@ -32,7 +32,9 @@ TEST(CatalogListsWholeNumber, DigitsUpTo999999AreNumbersAndEmptyIsNoValue) {
   for (const auto& c : cases) {
     WholeNumberReading reading = read_whole_number(c.typed);
     EXPECT_EQ(reading.valid, c.valid) << c.typed;
-    if (c.valid) EXPECT_EQ(reading.number, c.number) << c.typed;
+    if (c.valid) {
+      EXPECT_EQ(reading.number, c.number) << c.typed;
+    }
   }
 }
 
@@ -114,7 +116,9 @@ TEST(CatalogListsChange, OnlyAWholeNumberThatDiffersIsSaved) {
   for (const auto& c : cases) {
     auto changed = with_field_changed(stored, c.key, "stock", c.typed);
     ASSERT_EQ(changed.has_value(), c.result.has_value()) << c.key << " " << c.typed;
-    if (changed) EXPECT_EQ(json::serialize(*changed), *c.result) << c.typed;
+    if (changed) {
+      EXPECT_EQ(json::serialize(*changed), *c.result) << c.typed;
+    }
   }
 }
 
