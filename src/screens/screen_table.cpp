@@ -1,4 +1,7 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/catalog/catalog_list_screen.h"
+#include "screens/collections/collection_account_screen.h"
+#include "screens/collections/collection_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
@@ -34,6 +37,10 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::DispatchScreen>(exactly({"/despachos"})));
   table.push_back(screen<screens::OrdersScreen>(exactly({"/pedidos"})));
   table.push_back(screen<screens::OrderTakingScreen>(exactly({"/preventas"})));
+  table.push_back(screen<screens::CollectionScreen>(exactly({"/cobros"})));
+  table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
+  table.push_back(
+      screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
   return table;
 }
 

@@ -1,0 +1,82 @@
+#include "screens/collections/collection_account_screen.h"
+
+#include "domain/days.h"
+#include "domain/map_link.h"
+#include "domain/money.h"
+#include "domain/money/debt_detail.h"
+#include "domain/record_keys.h"
+#include "domain/row_values.h"
+#include "screens/collections/collection_lists.h"
+#include "shell/frame/page_frame.h"
+#include "ui/controls.h"
+
+namespace quelvo::screens {
+
+using namespace ui;
+using shell::ScreenContext;
+
+namespace {
+
+// The term is shown as stored, even one too long to give due days.
+Html term_line(const store::Row& cliente) {
+  if (cliente[domain::key::modalidad].str() != "cuenta_corriente") return {};
+  std::optional<std::int64_t> days = cliente[domain::key::plazo_dias].integer();
+  std::string line = days ? "Plazo " + std::to_string(*days) + " días"
+                          : "Sin plazo cargado. El vencimiento no se calcula.";
+  return element("p", {{"class", "plazo"}}, {text(line)});
+}
+
+std::string open_delivery_line(const domain::OpenDelivery& open) {
+  std::string line = domain::display_date(open.fecha) + " · " + open.descripcion + " · Saldo " +
+                     domain::format_money(open.saldo);
+  if (!open.vencimiento.empty()) line += " · Vence " + domain::display_date(open.vencimiento);
+  if (open.atraso > 0) line += " · " + std::to_string(open.atraso) + " días de atraso";
+  return line;
+}
+
+Html debtor_card(ScreenContext& context, const Debtor& debtor, std::string_view today) {
+  const store::Row& cliente = debtor.cliente;
+  std::vector<Html> lines;
+  for (const domain::OpenDelivery& open : domain::debt_detail(
+           cliente, context.store.tables()["entregas"], context.store.tables()["cobros"], today))
+    lines.push_back(element("li", {}, {text(open_delivery_line(open))}));
+  std::string route = "/clientes/" + domain::percent_encode(domain::record_id(cliente));
+  return element(
+      "article", {{"class", "tarjeta"}},
+      {element("button", {{"type", "button"}, {"class", "fila-boton"}, {"data-ruta", route}},
+               {element("span", {}, {text(cliente[domain::key::nombre].str())}),
+                element("strong", {}, {text(domain::format_money(debtor.debt))})}),
+       term_line(cliente), element("ul", {{"class", "abiertas"}}, lines)});
+}
+
+}  // namespace
+
+Html CollectionAccountScreen::render(ScreenContext& context) {
+  domain::CustomerDebts debts =
+      domain::customer_debts(context.store.tables()["entregas"], context.store.tables()["cobros"]);
+  std::vector<Debtor> owing = debtors(context.store.tables()["clientes"], debts);
+  const std::string today = domain::today(context.store.now());
+  std::int64_t total = 0;
+  std::vector<Html> cards;
+  for (const Debtor& debtor : owing) {
+    total += debtor.debt;
+    cards.push_back(debtor_card(context, debtor, today));
+  }
+  if (cards.empty())
+    cards.push_back(
+        element("p", {{"class", "vacio"}}, {text("No hay clientes con saldo pendiente.")}));
+  return shell::page_frame(
+      context,
+      {.title = "Cuenta de cobro",
+       .detail = "Lo que los clientes todavía deben",
+       .action_text = "Registrar cobro",
+       .action_event = "cuenta_cobro.registrar"},
+      element("p", {{"class", "total"}}, {text("Total a cobrar " + domain::format_money(total))}) +
+          join(cards));
+}
+
+void CollectionAccountScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (event == "cuenta_cobro.registrar") context.go_to = "/cobros";
+}
+
+}  // namespace quelvo::screens

@@ -1,0 +1,118 @@
+// Collections as the office records them: a customer who still owes part of a delivery pays it on
+// /cobros, and /cobros/cuenta no longer lists them.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { administrator, openWithAdministrator } from "./support/first_administrator.mjs";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { newProfile, openQuelvo, signIn, sql } from "./support/session.mjs";
+
+let browser;
+before(async () => (browser = await launchBrowser()));
+after(() => browser?.close());
+
+const stamp = "2026-01-01T00:00:00.000Z";
+
+// Rows as another device would have left them, written while the program is stopped.
+function storeRows(profile, rows) {
+  const values = rows
+    .map(([tabla, datos]) => {
+      const text = JSON.stringify({ updated_at: stamp, sync_state: "synced", ...datos });
+      return `('${tabla}', '${datos.id}', '${text.replaceAll("'", "''")}')`;
+    })
+    .join(", ");
+  sql(profile, `INSERT INTO filas (tabla, clave, datos) VALUES ${values}`);
+}
+
+const owingCustomer = (nombre) => [
+  ["clientes", { id: "c1", nombre, telefono: "", modalidad: "contrarreembolso" }],
+  [
+    "entregas",
+    {
+      id: "e1", fecha: "2026-03-01", cliente_id: "c1", descripcion: "Yerba y azúcar",
+      monto_total: 100000, monto_cobrado: 60000, estado: "falta_diferencia", resultado: "completa",
+    },
+  ],
+];
+
+// A program whose store holds the given rows, opened and signed in as the administrator.
+async function openWith(session, rows) {
+  const first = await openWithAdministrator(browser, session);
+  await first.quelvo.stop();
+  storeRows(session.profile, rows);
+  const opened = await openQuelvo(browser, session);
+  await signIn(opened.page, administrator.nombre, administrator.codigo);
+  await opened.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+  return opened;
+}
+
+test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobros/cuenta", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
+    await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
+    await page.getByText("Total a cobrar $ 400,00").waitFor();
+    await page.getByText("01/03/2026 · Yerba y azúcar · Saldo $ 400,00").waitFor();
+
+    await page.getByRole("button", { name: "Registrar cobro" }).click();
+    await page.getByRole("heading", { name: "Cobros" }).waitFor();
+    await page.getByRole("button", { name: /Almacén Don Tito/ }).click();
+    await page.getByText("Deuda actual").waitFor();
+    await page.getByLabel("Importe cobrado").fill("400");
+    await page.getByText("Equivale a $ 400,00").waitFor();
+    await page.getByLabel("Detalle").fill("diferencia del martes");
+    await page.getByRole("button", { name: "Revisar cobro" }).click();
+    await page.getByText("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.").waitFor();
+    await page.getByRole("button", { name: "Confirmar y guardar" }).click();
+    await page.getByText("Cobro guardado. El importe se distribuyó en las cuentas.").waitFor();
+    await page.getByText("diferencia del martes").waitFor();
+
+    await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
+    await page.getByText("Total a cobrar $ 0,00").waitFor();
+    await page.getByText("No hay clientes con saldo pendiente.").waitFor();
+    await quelvo.stop();
+
+    const cobros = JSON.parse(sql(session.profile, "SELECT datos FROM filas WHERE tabla = 'cobros'"));
+    assert.equal(cobros.length, 1);
+    const cobro = JSON.parse(cobros[0].datos);
+    assert.equal(cobro.cliente_id, "c1");
+    assert.equal(cobro.monto, 40000);
+    assert.equal(cobro.detalle, "diferencia del martes");
+    const [{ filas }] = JSON.parse(
+      sql(session.profile, "SELECT count(*) AS filas FROM filas WHERE tabla = 'repartos'"),
+    );
+    assert.equal(filas, 4, "the amount is split among the four accounts");
+  } finally {
+    await session.remove();
+  }
+});
+
+test("a refused amount keeps what was typed, and typed texts show as text", async () => {
+  const session = newProfile();
+  try {
+    const odd = "<img src=x onerror=alert(1)>";
+    const { quelvo, page } = await openWith(session, owingCustomer(odd));
+    await page.goto(`${quelvo.origin}/cobros`);
+    await page.getByRole("button", { name: "Revisar cobro" }).click();
+    await page.getByRole("alert").filter({ hasText: "Seleccione un cliente." }).waitFor();
+
+    await page.getByLabel("Cliente").fill("IMG");
+    await page.getByRole("button", { name: odd }).click();
+    await page.getByLabel("Importe cobrado").fill("0");
+    await page.getByLabel("Detalle").fill(`<b>${odd}</b>`);
+    await page.getByRole("button", { name: "Revisar cobro" }).click();
+    await page.getByRole("alert").filter({ hasText: "El monto tiene que ser mayor a cero." }).waitFor();
+    assert.equal(await page.getByLabel("Importe cobrado").inputValue(), "0");
+
+    await page.getByLabel("Importe cobrado").fill("1.500");
+    await page.getByText("Equivale a $ 1.500,00").waitFor();
+    await page.getByText("El importe supera la deuda. El excedente queda a favor del cliente.").waitFor();
+    await page.getByRole("button", { name: "Revisar cobro" }).click();
+    await page.getByText(`<b>${odd}</b>`).waitFor();
+    assert.equal(await page.locator("#root img, #root b").count(), 0, "no markup from typed text");
+    await page.getByRole("button", { name: "Volver" }).click();
+    assert.equal(await page.getByLabel("Detalle").inputValue(), `<b>${odd}</b>`);
+    await quelvo.stop();
+  } finally {
+    await session.remove();
+  }
+});
