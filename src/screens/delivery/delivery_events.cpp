@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "domain/days.h"
+#include "domain/decimal.h"
 #include "domain/deliveries/typed_amount.h"
 #include "domain/fields.h"
-#include "domain/money.h"
 #include "domain/money/delivery_check.h"
 #include "domain/text.h"
 #include "screens/delivery/delivery_arguments.h"
@@ -56,8 +56,7 @@ void choose_product(EventContext& context) {
   const auto precio = domain::number_field(*product, "precio");
   Values& values = context.window.values;
   values["descripcion"] = domain::text_field(*product, "nombre");
-  values["monto"] =
-      domain::amount_as_typed(precio ? domain::cents_reading(*precio).value_or(0) : 0);
+  values["monto"] = domain::amount_as_typed(precio ? domain::to_whole(*precio).value_or(0) : 0);
 }
 
 void back(EventContext& context) {
@@ -69,8 +68,9 @@ void back(EventContext& context) {
 
 void new_customer(EventContext& context) {
   Values& values = context.window.values;
-  const std::string_view typed = domain::trim(context.window.value("busqueda"));
-  if (!typed.empty()) values["nombre"] = typed;
+  const std::string busqueda = context.window.value("busqueda");
+  if (const std::string_view typed = domain::trim(busqueda); !typed.empty())
+    values["nombre"] = typed;
   values["creando"] = true;
 }
 

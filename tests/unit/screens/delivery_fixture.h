@@ -40,8 +40,8 @@ class DeliveryScreenTest : public ::testing::Test {
   // Opens the screen and lays the JSON object `values` over its working values.
   std::string open_with(std::string_view values, std::string_view route = kNew) {
     app.render(route);
-    for (const auto& [key, value] : boost::json::parse(values).as_object())
-      app.window.values[key] = value;
+    const boost::json::value patch = boost::json::parse(values);
+    for (const auto& [key, value] : patch.as_object()) app.window.values[key] = value;
     return app.render(route);
   }
 

@@ -80,12 +80,13 @@ TEST_F(DeliverySaveTest, ANewCustomerPartlyPaidIsSavedWithItsSplitAndTheNoticeWa
 }
 
 TEST_F(DeliverySaveTest, TheDiscountAndTheChosenCustomerReachTheStore) {
+  app.render(kNew);
+  send("entrega.cliente", {{"_valor", "c1"}});
   fill_and_review({{"descripcion", "Yerba"},
                    {"monto", "2200"},
                    {"descuento_tipo", "porcentaje"},
                    {"descuento_valor", "10"}},
                   "pagado");
-  app.window.values["cliente_id"] = "c1";
   EXPECT_EQ(send("entrega.confirmar"), "/hoy");
   const boost::json::object entrega = rows("entregas").at(0);
   EXPECT_EQ(entrega.at("cliente_id"), "c1");
