@@ -104,12 +104,37 @@ function renderQuietly() {
   render().catch((error) => console.warn("Quelvo:", error));
 }
 
+// A change the program announces while one of the page's own requests is under way is shown once
+// the request has ended: its answer may move to another route (a save that goes on to a list),
+// and a view asked for meanwhile would be of the route being left, and would replace the new one.
+const requestsUnderWay = new Set();
+let changeWaiting = false;
+
+function renderWhenIdle() {
+  if (requestsUnderWay.size > 0) changeWaiting = true;
+  else renderQuietly();
+}
+
+function holdChangesDuringRequests() {
+  document.body.addEventListener("htmx:beforeSend", (event) => {
+    const xhr = event.detail.xhr;
+    requestsUnderWay.add(xhr);
+    // loadend comes after htmx has swapped the answer in and moved to its route.
+    xhr.addEventListener("loadend", () => {
+      requestsUnderWay.delete(xhr);
+      if (requestsUnderWay.size > 0 || !changeWaiting) return;
+      changeWaiting = false;
+      renderQuietly();
+    });
+  });
+}
+
 // The program numbers its changes. The stream starts after the change the first view already
 // shows, so nothing that happens between the two is missed; on reconnection the browser resends
 // the last number it saw.
 function followChanges(shownChange) {
   const stream = new EventSource(`/_/cambios?desde=${encodeURIComponent(shownChange)}`);
-  stream.addEventListener("cambio", renderQuietly);
+  stream.addEventListener("cambio", renderWhenIdle);
 }
 
 function navigate(route) {
@@ -176,6 +201,7 @@ function reportConnection() {
 async function start() {
   forgetOfflineCopies();
   configureHtmx();
+  holdChangesDuringRequests();
   followRouteLinks();
   followShortcuts();
   keepDigitsOnly();
