@@ -85,19 +85,25 @@ function morphView(html) {
 // Views may be requested faster than they arrive (a click while a change is being shown); only the
 // latest request is shown, so an older answer never overwrites a newer one.
 let latestRender = 0;
+let rendersUnderWay = 0;
 
 async function render() {
   const mine = ++latestRender;
   const route = encodeURIComponent(currentRoute());
-  const answer = await fetch(`/_/vista?ruta=${route}`, {
-    credentials: "same-origin",
-    cache: "no-store",
-    headers: programHeaders(),
-  });
-  if (!answer.ok) throw new Error(`vista: ${answer.status}`);
-  const html = await answer.text();
-  if (mine === latestRender) morphView(html);
-  return answer.headers.get("X-Quelvo-Cambios") ?? "0";
+  rendersUnderWay++;
+  try {
+    const answer = await fetch(`/_/vista?ruta=${route}`, {
+      credentials: "same-origin",
+      cache: "no-store",
+      headers: programHeaders(),
+    });
+    if (!answer.ok) throw new Error(`vista: ${answer.status}`);
+    const html = await answer.text();
+    if (mine === latestRender) morphView(html);
+    return answer.headers.get("X-Quelvo-Cambios") ?? "0";
+  } finally {
+    rendersUnderWay--;
+  }
 }
 
 function renderQuietly() {
@@ -107,6 +113,8 @@ function renderQuietly() {
 // A change the program announces while one of the page's own requests is under way is shown once
 // the request has ended: its answer may move to another route (a save that goes on to a list),
 // and a view asked for meanwhile would be of the route being left, and would replace the new one.
+// A view already on its way when the answer comes may be older than the answer, so it is dropped
+// and asked for again.
 const requestsUnderWay = new Set();
 let changeWaiting = false;
 
@@ -122,7 +130,7 @@ function holdChangesDuringRequests() {
     // loadend comes after htmx has swapped the answer in and moved to its route.
     xhr.addEventListener("loadend", () => {
       requestsUnderWay.delete(xhr);
-      if (requestsUnderWay.size > 0 || !changeWaiting) return;
+      if (requestsUnderWay.size > 0 || (!changeWaiting && rendersUnderWay === 0)) return;
       changeWaiting = false;
       renderQuietly();
     });
