@@ -85,23 +85,56 @@ function morphView(html) {
 // Views may be requested faster than they arrive (a click while a change is being shown); only the
 // latest request is shown, so an older answer never overwrites a newer one.
 let latestRender = 0;
+let rendersUnderWay = 0;
 
 async function render() {
   const mine = ++latestRender;
   const route = encodeURIComponent(currentRoute());
-  const answer = await fetch(`/_/vista?ruta=${route}`, {
-    credentials: "same-origin",
-    cache: "no-store",
-    headers: programHeaders(),
-  });
-  if (!answer.ok) throw new Error(`vista: ${answer.status}`);
-  const html = await answer.text();
-  if (mine === latestRender) morphView(html);
-  return answer.headers.get("X-Quelvo-Cambios") ?? "0";
+  rendersUnderWay++;
+  try {
+    const answer = await fetch(`/_/vista?ruta=${route}`, {
+      credentials: "same-origin",
+      cache: "no-store",
+      headers: programHeaders(),
+    });
+    if (!answer.ok) throw new Error(`vista: ${answer.status}`);
+    const html = await answer.text();
+    if (mine === latestRender) morphView(html);
+    return answer.headers.get("X-Quelvo-Cambios") ?? "0";
+  } finally {
+    rendersUnderWay--;
+  }
 }
 
 function renderQuietly() {
   render().catch((error) => console.warn("Quelvo:", error));
+}
+
+// A change the program announces while one of the page's own requests is under way is shown once
+// the request has ended: its answer may move to another route (a save that goes on to a list),
+// and a view asked for meanwhile would be of the route being left, and would replace the new one.
+// A view already on its way when the answer comes may be older than the answer, so it is dropped
+// and asked for again.
+const requestsUnderWay = new Set();
+let changeWaiting = false;
+
+function renderWhenIdle() {
+  if (requestsUnderWay.size > 0) changeWaiting = true;
+  else renderQuietly();
+}
+
+function holdChangesDuringRequests() {
+  document.body.addEventListener("htmx:beforeSend", (event) => {
+    const xhr = event.detail.xhr;
+    requestsUnderWay.add(xhr);
+    // loadend comes after htmx has swapped the answer in and moved to its route.
+    xhr.addEventListener("loadend", () => {
+      requestsUnderWay.delete(xhr);
+      if (requestsUnderWay.size > 0 || (!changeWaiting && rendersUnderWay === 0)) return;
+      changeWaiting = false;
+      renderQuietly();
+    });
+  });
 }
 
 // The program numbers its changes. The stream starts after the change the first view already
@@ -109,7 +142,7 @@ function renderQuietly() {
 // the last number it saw.
 function followChanges(shownChange) {
   const stream = new EventSource(`/_/cambios?desde=${encodeURIComponent(shownChange)}`);
-  stream.addEventListener("cambio", renderQuietly);
+  stream.addEventListener("cambio", renderWhenIdle);
 }
 
 function navigate(route) {
@@ -176,6 +209,7 @@ function reportConnection() {
 async function start() {
   forgetOfflineCopies();
   configureHtmx();
+  holdChangesDuringRequests();
   followRouteLinks();
   followShortcuts();
   keepDigitsOnly();
