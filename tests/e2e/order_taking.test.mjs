@@ -60,7 +60,7 @@ test("an order taken at the computer for a new customer is among the accepted or
     await page.getByRole("button", { name: "Nuevo cliente" }).click();
     await page.getByLabel("Nombre", { exact: true }).fill("<b>Rosa</b> Díaz");
     await page.getByLabel("Teléfono").fill("341 555-0101");
-    await page.getByLabel("Cuenta corriente").check();
+    await page.getByRole("radio", { name: "Cuenta corriente" }).check();
     await page.getByRole("button", { name: "Continuar" }).click();
 
     await page.getByLabel("Cantidad de Queso").fill("12");
@@ -81,7 +81,7 @@ test("an order taken at the computer for a new customer is among the accepted or
     await page.getByText("Queso x10").waitFor();
     await page.getByText("Pan x3").waitFor();
     await page.getByLabel("Observaciones").fill("Portón <verde>");
-    await page.getByLabel("Factura").check();
+    await page.getByRole("radio", { name: "Factura", exact: true }).check();
     await page.locator("label.elegida", { hasText: "Factura" }).waitFor();
     await page.getByText("Total $ 11.050,00").waitFor();
     await page.getByRole("button", { name: "Guardar" }).click();
