@@ -65,11 +65,10 @@ test("an order taken at the computer for a new customer is among the accepted or
 
     await page.getByLabel("Cantidad de Queso").fill("12");
     await page.getByText("Supera lo disponible. El pedido se puede enviar igual.").waitFor();
-    // Each press answers with the new quantity before the next one reads it.
-    for (const expected of ["11", "10"]) {
-      await page.getByRole("button", { name: "Uno menos de Queso" }).click();
-      await page.locator(`input[aria-label="Cantidad de Queso"][value="${expected}"]`).waitFor();
-    }
+    // Two quick presses take two off: the second reads what the first left.
+    await page.getByRole("button", { name: "Uno menos de Queso" }).click();
+    await page.getByRole("button", { name: "Uno menos de Queso" }).click();
+    await page.locator('input[aria-label="Cantidad de Queso"][value="10"]').waitFor();
     await page.getByRole("button", { name: "Escribir un producto" }).click();
     await page.getByLabel("Producto", { exact: true }).fill("Pan");
     await page.getByLabel("Cant.").fill("3");
