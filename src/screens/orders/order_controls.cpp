@@ -53,14 +53,18 @@ Html submit_button(std::string_view caption, std::string_view busy) {
 
 Html choice(std::string_view caption, std::string_view small, std::string_view name,
             std::string_view value, bool checked, std::string_view event) {
+  // Named by its caption alone; the small text describes it.
+  const std::string help_id = "opcion-" + std::string(name) + "-" + std::string(value);
   std::vector<Attr> attrs = {{"type", "radio"},
                              {"name", std::string(name)},
                              {"value", std::string(value)},
-                             {"checked", "", checked}};
+                             {"checked", "", checked},
+                             {"aria-label", std::string(caption)},
+                             {"aria-describedby", help_id}};
   for (Attr& attr : posting(event, {}, "change")) attrs.push_back(std::move(attr));
   return element("label", {{"class", checked ? "opcion elegida" : "opcion"}},
                  {element("input", attrs, {}), element("span", {}, {text(caption)}),
-                  element("small", {}, {text(small)})});
+                  element("small", {{"id", help_id}}, {text(small)})});
 }
 
 Html select_field(std::string_view caption, std::string_view name,

@@ -53,6 +53,10 @@ std::string sent_line(const store::Row& preventa) {
   return line;
 }
 
+// One press per card: a double click, or "Cancelar" right after "Aceptar pedido", would only bring
+// back the refusal of an order already changed.
+const Attr kOnce = {"hx-sync", "closest article:drop"};
+
 Html card_to_accept(shell::ScreenContext& context, const store::Row& preventa) {
   const std::string id(domain::record_id(preventa));
   const std::string_view observaciones = preventa[kObservaciones].str();
@@ -63,8 +67,8 @@ Html card_to_accept(shell::ScreenContext& context, const store::Row& preventa) {
        element("p", {{"class", "importe"}}, {text(money_of(preventa))}),
        observaciones.empty() ? Html() : element("p", {{"class", "nota"}}, {text(observaciones)}),
        element("div", {{"class", "acciones"}},
-               {event_button("Aceptar pedido", "preventa.aceptar", id, "boton principal"),
-                event_button("Cancelar", "preventa.cancelar", id, "boton secundario")})});
+               {event_button("Aceptar pedido", "preventa.aceptar", id, "boton principal", {kOnce}),
+                event_button("Cancelar", "preventa.cancelar", id, "boton secundario", {kOnce})})});
 }
 
 Html accepted_row(shell::ScreenContext& context, const store::Row& preventa) {

@@ -37,8 +37,9 @@ Html OrderTakingScreen::render(shell::ScreenContext& context) {
       {.title = "Preventas",
        .detail = "La oficina acepta el pedido. No se vuelve a cargar.",
        .back_event = "preventa.volver"},
-      join({notice_banner(context), list_error(context), orders_to_accept(context),
-            order_form(context), accepted_orders(context)}));
+      element("div", {{"class", "preventas"}},
+              {notice_banner(context), list_error(context), orders_to_accept(context),
+               order_form(context), accepted_orders(context)}));
 }
 
 void OrderTakingScreen::handle(std::string_view event, shell::EventContext& context) {

@@ -78,23 +78,28 @@ Html quantity_input(const OrderView& view, const Product& product, std::size_t p
   return element("input", attrs, {});
 }
 
+// Presses wait for each other, so each one reads the quantity the one before left.
+const Attr kOneAfterAnother = {"hx-sync", "closest form:queue all"};
+
 Html product_card(const OrderView& view, const Product& product, std::size_t position) {
   const std::string typed = catalog_quantity(view.values, product.id);
   const std::optional<double> cantidad = domain::read_quantity(typed);
   std::string price = domain::format_money(product.precio);
   if (product.disponible) price += " · Disponibles " + domain::quantity_text(*product.disponible);
   const bool over = cantidad && product.disponible && *cantidad > *product.disponible;
-  return element("article", {{"class", cantidad ? "producto elegido" : "producto"}},
-                 {element("h3", {}, {text(product.nombre)}), element("p", {}, {text(price)}),
-                  over ? element("p", {{"class", "advertencia"}},
-                                 {text("Supera lo disponible. El pedido se puede enviar igual.")})
-                       : Html(),
-                  element("div", {{"class", "cantidad"}},
-                          {event_button("−", "preventa.menos", product.id, "boton secundario",
-                                        {{"aria-label", "Uno menos de " + product.nombre}}),
-                           quantity_input(view, product, position, typed),
-                           event_button("+", "preventa.mas", product.id, "boton secundario",
-                                        {{"aria-label", "Uno más de " + product.nombre}})})});
+  return element(
+      "article", {{"class", cantidad ? "producto elegido" : "producto"}},
+      {element("h3", {}, {text(product.nombre)}), element("p", {}, {text(price)}),
+       over ? element("p", {{"class", "advertencia"}},
+                      {text("Supera lo disponible. El pedido se puede enviar igual.")})
+            : Html(),
+       element(
+           "div", {{"class", "cantidad"}},
+           {event_button("−", "preventa.menos", product.id, "boton secundario",
+                         {{"aria-label", "Uno menos de " + product.nombre}, kOneAfterAnother}),
+            quantity_input(view, product, position, typed),
+            event_button("+", "preventa.mas", product.id, "boton secundario",
+                         {{"aria-label", "Uno más de " + product.nombre}, kOneAfterAnother})})});
 }
 
 Html catalog_section(const OrderView& view) {

@@ -15,7 +15,10 @@ const synced = { updated_at: "2026-01-01T00:00:00.000Z", sync_state: "synced" };
 function putRow(profile, tabla, datos) {
   const clave = datos.id ?? datos.key;
   const text = JSON.stringify({ ...datos, ...synced }).replaceAll("'", "''");
-  sql(profile, `INSERT OR REPLACE INTO filas (tabla, clave, datos) VALUES ('${tabla}', '${clave}', '${text}')`);
+  sql(
+    profile,
+    `INSERT OR REPLACE INTO filas (tabla, clave, datos) VALUES ('${tabla}', '${clave}', '${text}')`,
+  );
 }
 
 const rowsOf = (profile, tabla) =>
@@ -60,16 +63,15 @@ test("an order taken at the computer for a new customer is among the accepted or
     await page.getByRole("button", { name: "Nuevo cliente" }).click();
     await page.getByLabel("Nombre", { exact: true }).fill("<b>Rosa</b> Díaz");
     await page.getByLabel("Teléfono").fill("341 555-0101");
-    await page.getByLabel("Cuenta corriente").check();
+    await page.getByRole("radio", { name: "Cuenta corriente" }).check();
     await page.getByRole("button", { name: "Continuar" }).click();
 
     await page.getByLabel("Cantidad de Queso").fill("12");
     await page.getByText("Supera lo disponible. El pedido se puede enviar igual.").waitFor();
-    // Each press answers with the new quantity before the next one reads it.
-    for (const expected of ["11", "10"]) {
-      await page.getByRole("button", { name: "Uno menos de Queso" }).click();
-      await page.locator(`input[aria-label="Cantidad de Queso"][value="${expected}"]`).waitFor();
-    }
+    // Two quick presses take two off: the second reads what the first left.
+    await page.getByRole("button", { name: "Uno menos de Queso" }).click();
+    await page.getByRole("button", { name: "Uno menos de Queso" }).click();
+    await page.locator('input[aria-label="Cantidad de Queso"][value="10"]').waitFor();
     await page.getByRole("button", { name: "Escribir un producto" }).click();
     await page.getByLabel("Producto", { exact: true }).fill("Pan");
     await page.getByLabel("Cant.").fill("3");
@@ -81,14 +83,16 @@ test("an order taken at the computer for a new customer is among the accepted or
     await page.getByText("Queso x10").waitFor();
     await page.getByText("Pan x3").waitFor();
     await page.getByLabel("Observaciones").fill("Portón <verde>");
-    await page.getByLabel("Factura").check();
+    await page.getByRole("radio", { name: "Factura", exact: true }).check();
     await page.locator("label.elegida", { hasText: "Factura" }).waitFor();
     await page.getByText("Total $ 11.050,00").waitFor();
     await page.getByRole("button", { name: "Guardar" }).click();
 
     await page
       .getByRole("status")
-      .filter({ hasText: "Pedido aceptado. Queda reservado para el depósito y no vuelve a cargarse." })
+      .filter({
+        hasText: "Pedido aceptado. Queda reservado para el depósito y no vuelve a cargarse.",
+      })
       .waitFor();
     await page.getByRole("heading", { name: "Aceptados, para armar" }).waitFor();
     const row = page.getByRole("link", { name: /<b>Rosa<\/b> Díaz/ });
@@ -114,13 +118,14 @@ test("an order taken at the computer for a new customer is among the accepted or
   }
 });
 
-test("orders sent from phones are accepted or cancelled, and the accepted one leads to its delivery", async () => {
+test("phone orders are accepted or cancelled, and an accepted one leads to its delivery", async () => {
   const session = newProfile();
   const { profile } = session;
   try {
     await withAdministrator(session);
-    putRow(profile, "clientes", { id: "c-juan", nombre: "Juan <i>Pérez</i>", modalidad: "contrarreembolso" });
-    putRow(profile, "clientes", { id: "c-luisa", nombre: "Luisa Sosa", modalidad: "contrarreembolso" });
+    const modalidad = "contrarreembolso";
+    putRow(profile, "clientes", { id: "c-juan", nombre: "Juan <i>Pérez</i>", modalidad });
+    putRow(profile, "clientes", { id: "c-luisa", nombre: "Luisa Sosa", modalidad });
     const sent = { estado: "enviada", vendedor_nombre: "Carla", lineas: [], total: 120000 };
     putRow(profile, "preventas", {
       ...sent,
@@ -130,7 +135,13 @@ test("orders sent from phones are accepted or cancelled, and the accepted one le
       descripcion: "Queso",
       observaciones: "<img src=x onerror=alert(1)>",
     });
-    putRow(profile, "preventas", { ...sent, id: "o-luisa", fecha: "2026-03-12", cliente_id: "c-luisa", descripcion: "Pan" });
+    putRow(profile, "preventas", {
+      ...sent,
+      id: "o-luisa",
+      fecha: "2026-03-12",
+      cliente_id: "c-luisa",
+      descripcion: "Pan",
+    });
     const { quelvo, page } = await openOrders(session);
 
     await page.getByRole("heading", { name: "Para aceptar" }).waitFor();
@@ -140,7 +151,11 @@ test("orders sent from phones are accepted or cancelled, and the accepted one le
     await juan.getByRole("button", { name: "Aceptar pedido" }).click();
     await page
       .getByRole("status")
-      .filter({ hasText: "Pedido aceptado. Entra en la hoja del depósito. La existencia física no se borra: baja lo disponible." })
+      .filter({
+        hasText:
+          "Pedido aceptado. Entra en la hoja del depósito. La existencia física no se borra: " +
+          "baja lo disponible.",
+      })
       .waitFor();
 
     const luisa = page.locator("article", { hasText: "Luisa Sosa" });
@@ -151,7 +166,9 @@ test("orders sent from phones are accepted or cancelled, and the accepted one le
     const accepted = page.getByRole("link", { name: /Juan <i>Pérez<\/i>/ });
     assert.equal(await accepted.getAttribute("href"), "/entrega/nueva?preventa=o-juan");
     await accepted.click();
-    await page.waitForURL((url) => url.pathname === "/entrega/nueva" && url.search === "?preventa=o-juan");
+    await page.waitForURL(
+      (url) => url.pathname === "/entrega/nueva" && url.search === "?preventa=o-juan",
+    );
     await quelvo.stop();
 
     const states = Object.fromEntries(rowsOf(profile, "preventas").map((o) => [o.id, o.estado]));
