@@ -21,8 +21,9 @@ boost::json::array stored_entries(const shell::AppStore& store, const CatalogLis
   return shell::catalogo(store).at(list.list).as_array();
 }
 
-// A number that changes whenever the page must drop what is in some inputs: the inputs get new
-// identities, so the page does not keep a text the person typed into them.
+// A number that changes whenever the page must drop what the person typed into the counts of the
+// list: the inputs get new identities, so the page does not keep a refused text even in the input
+// that still has the focus.
 std::string generation(ScreenContext& context, std::string_view counter) {
   const auto* value = context.window.values.if_contains(counter);
   return std::to_string(value && value->is_int64() ? value->get_int64() : 0);
@@ -42,11 +43,10 @@ Html add_field(ScreenContext& context, const ListField& f) {
 Html add_form(ScreenContext& context, const CatalogList& list) {
   std::vector<Html> fields;
   for (const ListField& f : list.fields) fields.push_back(add_field(context, f));
-  Html form = event_form(
+  return event_form(
       "catalogo.agregar",
       {join(fields), error_banner(context.window.value("error")),
        element("button", {{"type", "submit"}, {"class", "boton principal"}}, {text("Agregar")})});
-  return element("div", {{"id", "alta-" + generation(context, "_altas")}}, {form});
 }
 
 std::string event_values(std::string_view event, std::string_view key, std::string_view field) {
@@ -118,7 +118,6 @@ void add(EventContext& context, const CatalogList& list) {
   entries.push_back(std::move(*added.entry));
   if (!save(context, list, std::move(entries))) return;
   for (const ListField& f : list.fields) values.erase(f.key);
-  next_generation(context, "_altas");
 }
 
 bool editable(const CatalogList& list, std::string_view key) {
