@@ -33,7 +33,8 @@ test("a product priced 1.500 is stored as 150000 cents; a stock of 12,5 or -3 is
 
     await addProduct(page, { producto: "Queso cremoso", precio: "1.500" });
     await page.getByText("$ 1.500,00").waitFor();
-    assert.equal(await page.getByLabel("Producto", { exact: true }).inputValue(), "", "the form empties");
+    // The form empties once the answer to "Agregar" is shown.
+    await page.waitForFunction(() => document.getElementById("campo-nombre").value === "");
 
     const refusal = "La cantidad tiene que ser un número entero, desde cero.";
     for (const cantidad of ["12,5", "-3"]) {

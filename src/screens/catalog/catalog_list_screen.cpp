@@ -21,16 +21,12 @@ boost::json::array stored_entries(const shell::AppStore& store, const CatalogLis
   return shell::catalogo(store).at(list.list).as_array();
 }
 
-// A number that changes whenever the page must drop what is in some inputs: the inputs get new
-// identities, so the page does not keep a text the person typed into them.
-std::string generation(ScreenContext& context, std::string_view counter) {
-  const auto* value = context.window.values.if_contains(counter);
-  return std::to_string(value && value->is_int64() ? value->get_int64() : 0);
-}
-
-void next_generation(EventContext& context, std::string_view counter) {
-  const auto* value = context.window.values.if_contains(counter);
-  context.window.values[counter] = (value && value->is_int64() ? value->get_int64() : 0) + 1;
+// Counts refused so far. The counts of the list take it into their identity, so after a refusal
+// the page builds them anew from the stored values instead of keeping the refused text, even in
+// the input that still has the focus.
+std::int64_t refusals(ScreenContext& context) {
+  const auto* value = context.window.values.if_contains("_rechazos");
+  return value && value->is_int64() ? value->get_int64() : 0;
 }
 
 Html add_field(ScreenContext& context, const ListField& f) {
@@ -42,11 +38,10 @@ Html add_field(ScreenContext& context, const ListField& f) {
 Html add_form(ScreenContext& context, const CatalogList& list) {
   std::vector<Html> fields;
   for (const ListField& f : list.fields) fields.push_back(add_field(context, f));
-  Html form = event_form(
+  return event_form(
       "catalogo.agregar",
       {join(fields), error_banner(context.window.value("error")),
        element("button", {{"type", "submit"}, {"class", "boton principal"}}, {text("Agregar")})});
-  return element("div", {{"id", "alta-" + generation(context, "_altas")}}, {form});
 }
 
 std::string event_values(std::string_view event, std::string_view key, std::string_view field) {
@@ -61,7 +56,7 @@ Html list_input(ScreenContext& context, const boost::json::object& entry, std::s
   return element("label", {{"class", "en-lista"}},
                  {element("span", {}, {text("Quedan")}),
                   element("input", {{"id", "cantidad-" + std::string(key) + "-" +
-                                               generation(context, "_rechazos")},
+                                               std::to_string(refusals(context))},
                                     {"name", "cantidad"},
                                     {"type", "text"},
                                     {"inputmode", "numeric"},
@@ -118,7 +113,6 @@ void add(EventContext& context, const CatalogList& list) {
   entries.push_back(std::move(*added.entry));
   if (!save(context, list, std::move(entries))) return;
   for (const ListField& f : list.fields) values.erase(f.key);
-  next_generation(context, "_altas");
 }
 
 bool editable(const CatalogList& list, std::string_view key) {
@@ -132,7 +126,10 @@ void change(EventContext& context, const CatalogList& list) {
   if (!editable(list, field)) return;
   std::string typed = context.field("cantidad");
   // A refused text is not kept: the input shows the stored value again.
-  if (!read_whole_number(typed).valid) return next_generation(context, "_rechazos");
+  if (!read_whole_number(typed).valid) {
+    context.window.values["_rechazos"] = refusals(context) + 1;
+    return;
+  }
   auto changed = with_field_changed(stored_entries(context.store, list), context.field("_valor"),
                                     field, typed);
   if (changed) save(context, list, std::move(*changed));

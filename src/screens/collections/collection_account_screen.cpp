@@ -34,11 +34,11 @@ std::string open_delivery_line(const domain::OpenDelivery& open) {
   return line;
 }
 
-Html debtor_card(ScreenContext& context, const Debtor& debtor, std::string_view today) {
+Html debtor_card(const Debtor& debtor, const CustomerRows& rows, std::string_view today) {
   const store::Row& cliente = debtor.cliente;
   std::vector<Html> lines;
-  for (const domain::OpenDelivery& open : domain::debt_detail(
-           cliente, context.store.tables()["entregas"], context.store.tables()["cobros"], today))
+  for (const domain::OpenDelivery& open :
+       domain::debt_detail(cliente, rows.entregas, rows.cobros, today))
     lines.push_back(element("li", {}, {text(open_delivery_line(open))}));
   std::string route = "/clientes/" + domain::percent_encode(domain::record_id(cliente));
   return element(
@@ -52,6 +52,8 @@ Html debtor_card(ScreenContext& context, const Debtor& debtor, std::string_view 
 }  // namespace
 
 Html CollectionAccountScreen::render(ScreenContext& context) {
+  RowsByCustomer rows =
+      rows_by_customer(context.store.tables()["entregas"], context.store.tables()["cobros"]);
   domain::CustomerDebts debts =
       domain::customer_debts(context.store.tables()["entregas"], context.store.tables()["cobros"]);
   std::vector<Debtor> owing = debtors(context.store.tables()["clientes"], debts);
@@ -60,7 +62,8 @@ Html CollectionAccountScreen::render(ScreenContext& context) {
   std::vector<Html> cards;
   for (const Debtor& debtor : owing) {
     total += debtor.debt;
-    cards.push_back(debtor_card(context, debtor, today));
+    cards.push_back(
+        debtor_card(debtor, rows[std::string(domain::record_id(debtor.cliente))], today));
   }
   if (cards.empty())
     cards.push_back(

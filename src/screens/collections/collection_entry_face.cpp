@@ -27,10 +27,11 @@ std::int64_t debt(ScreenContext& context, std::string_view cliente_id) {
                                context.store.tables()["cobros"]);
 }
 
+// Green for a customer up to date, blue for one on account, amber for a difference left unpaid.
 std::string_view tone(std::string_view codigo) {
-  if (codigo == "al_dia") return "verde";
-  if (codigo == "cuenta_corriente") return "azul";
-  return "ambar";
+  if (codigo == "al_dia") return "bien";
+  if (codigo == "cuenta_corriente") return "info";
+  return "atencion";
 }
 
 Html pill(const domain::CustomerState& state) {
@@ -66,7 +67,7 @@ Html choice_button(const store::Row& cliente, std::int64_t owed) {
                   {"hx-vals", boost::json::serialize(boost::json::object{
                                   {"_evento", "cobros.elegir"}, {"_valor", id}})}},
                  {element("span", {}, {text(cliente[domain::key::nombre].str())}),
-                  element("small", {}, {text(small)})});
+                  element("small", {{"class", "eleccion-detalle"}}, {text(small)})});
 }
 
 Html customer_search(ScreenContext& context) {

@@ -42,6 +42,18 @@ std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t
   return all;
 }
 
+RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros) {
+  RowsByCustomer rows;
+  auto of = [&rows](const store::Row& row) -> CustomerRows& {
+    std::string_view id = row[domain::key::cliente_id].str();
+    auto found = rows.find(id);
+    return found != rows.end() ? found->second : rows[std::string(id)];
+  };
+  entregas.for_each([&](const store::Row& entrega) { of(entrega).entregas.push_back(entrega); });
+  cobros.for_each([&](const store::Row& cobro) { of(cobro).cobros.push_back(cobro); });
+  return rows;
+}
+
 std::int64_t debt_of(const domain::CustomerDebts& debts, std::string_view cliente_id) {
   auto found = debts.find(cliente_id);
   return found == debts.end() ? 0 : found->second;

@@ -33,7 +33,8 @@ void open_once(ScreenContext& context) {
 bool confirming(ScreenContext& context) { return context.window.value("paso") == "confirmar"; }
 
 Html summary_row(std::string_view caption, std::string_view value) {
-  return element("div", {}, {element("dt", {}, {text(caption)}), element("dd", {}, {text(value)})});
+  return element("div", {{"class", "fila"}},
+                 {element("dt", {}, {text(caption)}), element("dd", {}, {text(value)})});
 }
 
 Html confirmation_face(ScreenContext& context) {

@@ -2,9 +2,9 @@
 // /cobros, and /cobros/cuenta no longer lists them.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { administrator, openWithAdministrator } from "../support/first_administrator.mjs";
+import { openWithAdministrator } from "../support/first_administrator.mjs";
 import { launchBrowser } from "../support/quelvo.mjs";
-import { newProfile, openQuelvo, signIn, sql } from "../support/session.mjs";
+import { newProfile, openQuelvo, sql } from "../support/session.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -34,13 +34,13 @@ const owingCustomer = (nombre) => [
   ],
 ];
 
-// A program whose store holds the given rows, opened and signed in as the administrator.
+// A program whose store holds the given rows, opened with the administrator still signed in (the
+// signed-in user is kept across restarts).
 async function openWith(session, rows) {
   const first = await openWithAdministrator(browser, session);
   await first.quelvo.stop();
   storeRows(session.profile, rows);
   const opened = await openQuelvo(browser, session);
-  await signIn(opened.page, administrator.nombre, administrator.codigo);
   await opened.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
   return opened;
 }
@@ -54,17 +54,17 @@ test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobro
     await page.getByText("01/03/2026 · Yerba y azúcar · Saldo $ 400,00").waitFor();
 
     await page.getByRole("button", { name: "Registrar cobro" }).click();
-    await page.getByRole("heading", { name: "Cobros" }).waitFor();
+    await page.getByRole("heading", { name: "Cobros", exact: true }).waitFor();
     await page.getByRole("button", { name: /Almacén Don Tito/ }).click();
     await page.getByText("Deuda actual").waitFor();
     await page.getByLabel("Importe cobrado").fill("400");
     await page.getByText("Equivale a $ 400,00").waitFor();
-    await page.getByLabel("Detalle").fill("diferencia del martes");
+    await page.getByLabel("Detalle").fill("pagó en efectivo");
     await page.getByRole("button", { name: "Revisar cobro" }).click();
     await page.getByText("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.").waitFor();
     await page.getByRole("button", { name: "Confirmar y guardar" }).click();
     await page.getByText("Cobro guardado. El importe se distribuyó en las cuentas.").waitFor();
-    await page.getByText("diferencia del martes").waitFor();
+    await page.getByText("pagó en efectivo").waitFor();
 
     await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
     await page.getByText("Total a cobrar $ 0,00").waitFor();
@@ -76,7 +76,7 @@ test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobro
     const cobro = JSON.parse(cobros[0].datos);
     assert.equal(cobro.cliente_id, "c1");
     assert.equal(cobro.monto, 40000);
-    assert.equal(cobro.detalle, "diferencia del martes");
+    assert.equal(cobro.detalle, "pagó en efectivo");
     const [{ filas }] = JSON.parse(
       sql(session.profile, "SELECT count(*) AS filas FROM filas WHERE tabla = 'repartos'"),
     );

@@ -48,6 +48,11 @@ TEST_F(CollectionsAccount, DebtorsByLargestDebtAndACreditDoesNotLowerTheTotal) {
   ASSERT_NE(tito, std::string::npos);
   EXPECT_LT(ana, sol);
   EXPECT_LT(sol, tito) << "equal debts keep the order the store holds them in";
+  const std::size_t e2 = html.find("Pedido e2"), e1 = html.find("Pedido e1"),
+                    e3 = html.find("Pedido e3");
+  EXPECT_TRUE(ana < e2 && e2 < sol && sol < e1 && e1 < tito && tito < e3)
+      << "each card lists its own customer's deliveries";
+  EXPECT_FALSE(shows(html, "Pedido e4")) << "a delivery not made is not owed";
   EXPECT_TRUE(shows(
       html,
       R"(data-ruta="/clientes/c2"><span>Kiosco &lt;Ana&gt;</span><strong>$ 500,00</strong>)"));

@@ -68,10 +68,10 @@ TEST_F(CollectionsScreen, TheCustomerBlockFollowsTheDebt) {
   const struct {
     std::string_view id, pill, amount, line;
   } cases[] = {
-      {"c1", R"(tono-ambar">Debe una diferencia)", "$ 400,00", "Deuda actual"},
-      {"c2", R"(tono-azul">Cuenta corriente)", "$ 500,00", "Deuda actual"},
-      {"c3", R"(tono-verde">Al día)", "$ 0,00", "Saldo a favor $ 500,00"},
-      {"c4", R"(tono-verde">Al día)", "$ 0,00", "Está al día"},
+      {"c1", R"(tono-atencion">Debe una diferencia)", "$ 400,00", "Deuda actual"},
+      {"c2", R"(tono-info">Cuenta corriente)", "$ 500,00", "Deuda actual"},
+      {"c3", R"(tono-bien">Al día)", "$ 0,00", "Saldo a favor $ 500,00"},
+      {"c4", R"(tono-bien">Al día)", "$ 0,00", "Está al día"},
   };
   for (const auto& c : cases) {
     type({}, "cobros.cambiar");
@@ -97,8 +97,8 @@ TEST_F(CollectionsScreen, TheSearchOffersSixCustomersInSpanishOrderWithWhatTheyO
     at = found;
   }
   EXPECT_FALSE(shows(all, "Ñandú")) << "only the first six";
-  EXPECT_TRUE(shows(all, "<small>Contrarreembolso · Debe $ 400,00</small>"));
-  EXPECT_TRUE(shows(all, "<small>Cuenta corriente · Al día</small>"));
+  EXPECT_TRUE(shows(all, "Contrarreembolso · Debe $ 400,00</small>"));
+  EXPECT_TRUE(shows(all, "Cuenta corriente · Al día</small>"));
   type({{"buscar", " JOSE "}});
   std::string found = app.render("/cobros");
   EXPECT_TRUE(shows(found, "<span>José</span>"));
