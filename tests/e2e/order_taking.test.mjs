@@ -2,8 +2,8 @@
 // and a line written by hand, and orders sent from phones that are accepted or cancelled.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser } from "../support/quelvo.mjs";
-import { newProfile, openQuelvo, sql } from "../support/session.mjs";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { newProfile, openQuelvo, sql } from "./support/session.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));

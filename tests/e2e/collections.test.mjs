@@ -2,9 +2,9 @@
 // /cobros, and /cobros/cuenta no longer lists them.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openWithAdministrator } from "../support/first_administrator.mjs";
-import { launchBrowser } from "../support/quelvo.mjs";
-import { newProfile, openQuelvo, sql } from "../support/session.mjs";
+import { openWithAdministrator } from "./support/first_administrator.mjs";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { newProfile, openQuelvo, sql } from "./support/session.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));

@@ -3,8 +3,8 @@
 // What was saved is read back from quelvo.db once the program has stopped.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser } from "../support/quelvo.mjs";
-import { createAdministrator, newProfile, openQuelvo, sql } from "../support/session.mjs";
+import { launchBrowser } from "./support/quelvo.mjs";
+import { createAdministrator, newProfile, openQuelvo, sql } from "./support/session.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
