@@ -44,6 +44,9 @@ function configureHtmx() {
     methodsThatUseUrlParams: ["get"],
     // The page's head stays as served; the indicator rules are in the style sheet.
     includeIndicatorStyles: false,
+    // New controls get their requests wired as they are swapped in, not a moment later: a field
+    // typed into at once would otherwise lose its first input event.
+    defaultSettleDelay: 0,
   });
   Idiomorph.defaults.ignoreActiveValue = true;
   root.setAttribute("hx-ext", "morph");

@@ -177,3 +177,52 @@ test("phone orders are accepted or cancelled, and an accepted one leads to its d
     await session.remove();
   }
 });
+
+test("an order taken at the computer is delivered in part, 600,00 of 1.000,00 collected", async () => {
+  const session = newProfile();
+  const { profile } = session;
+  try {
+    await withAdministrator(session);
+    putRow(profile, "meta", {
+      key: "catalogo",
+      vendedores: [],
+      proveedores: [],
+      precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock: 4 }],
+    });
+    const { quelvo, page } = await openOrders(session);
+    await page.getByRole("button", { name: "Nuevo cliente" }).click();
+    await page.getByLabel("Nombre", { exact: true }).fill("Kiosco Luna");
+    await page.getByRole("button", { name: "Continuar" }).click();
+    await page.getByLabel("Cantidad de Queso").fill("1");
+    await page.getByText("1 productos · 1 unid.").waitFor();
+    await page.getByRole("button", { name: "Continuar" }).click();
+    await page.getByText("Total $ 1.000,00").waitFor();
+    await page.getByRole("button", { name: "Guardar" }).click();
+
+    await page.getByRole("link", { name: /Kiosco Luna/ }).click();
+    await page.getByRole("heading", { name: "Nueva entrega" }).waitFor();
+    assert.equal(await page.getByLabel("Monto antes del descuento").inputValue(), "1000");
+    await page.getByRole("button", { name: /^Parcial/ }).click();
+    await page.getByLabel("Motivo").fill("Se llevó medio queso");
+    await page.getByRole("button", { name: /^Falta diferencia/ }).click();
+    await page.getByLabel("Importe cobrado").fill("600,00");
+    await page.getByText("Falta $ 400,00").waitFor();
+    await page.getByRole("button", { name: "Revisar y guardar" }).click();
+    await page.getByRole("button", { name: "Confirmar y guardar" }).click();
+    await page
+      .getByRole("status")
+      .filter({ hasText: "Entrega guardada. El importe cobrado se distribuyó en las cuentas." })
+      .waitFor();
+    await quelvo.stop();
+
+    const [order] = rowsOf(profile, "preventas");
+    const [delivery] = rowsOf(profile, "entregas");
+    assert.equal(order.estado, "parcial");
+    assert.equal(order.entrega_id, delivery.id);
+    assert.equal(delivery.monto_cobrado, 60000);
+    const split = rowsOf(profile, "repartos").filter((row) => row.origen_id === delivery.id);
+    assert.equal(split.reduce((sum, row) => sum + row.monto, 0), 60000);
+  } finally {
+    await session.remove();
+  }
+});
