@@ -140,6 +140,24 @@ function holdChangesDuringRequests() {
   });
 }
 
+// Typing goes in a lane of its own, so an answer may overtake another. Only an answer to a request
+// sent after the one shown last is swapped in, and only while the page is still on the route the
+// request came from: an older answer would undo a newer view, or bring back a screen a save left.
+let requestsSent = 0;
+let newestShown = 0;
+
+function showNewestAnswersOnly() {
+  document.body.addEventListener("htmx:beforeSend", (event) => {
+    event.detail.xhr.quelvoSent = { order: ++requestsSent, route: currentRoute() };
+  });
+  document.body.addEventListener("htmx:beforeSwap", (event) => {
+    const sent = event.detail.xhr?.quelvoSent;
+    if (!sent) return;
+    if (sent.order < newestShown || sent.route !== currentRoute()) event.detail.shouldSwap = false;
+    else newestShown = sent.order;
+  });
+}
+
 // The program numbers its changes. The stream starts after the change the first view already
 // shows, so nothing that happens between the two is missed; on reconnection the browser resends
 // the last number it saw.
@@ -213,6 +231,7 @@ async function start() {
   forgetOfflineCopies();
   configureHtmx();
   holdChangesDuringRequests();
+  showNewestAnswersOnly();
   followRouteLinks();
   followShortcuts();
   keepDigitsOnly();

@@ -32,9 +32,8 @@ Html select_field(std::string_view caption, std::string_view name,
                              {"name", std::string(name)},
                              {"aria-describedby", id + "-ayuda", !how.help.empty()}};
   if (!how.live_event.empty()) {
-    attrs.push_back({"hx-post", "/_/evento"});
-    attrs.push_back({"hx-trigger", "change"});
-    attrs.push_back({"hx-vals", event_values(how.live_event, {})});
+    for (Attr& attr : live_field_attributes(how.live_event, "change"))
+      attrs.push_back(std::move(attr));
   }
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),
                              element("select", attrs, items)};

@@ -59,9 +59,8 @@ Html field(std::string_view caption, std::string_view name, const InputOptions& 
                              {"data-solo-numeros", "", o.digits_only},
                              {"aria-describedby", id + "-ayuda", !help.empty()}};
   if (!o.live_event.empty()) {
-    attrs.push_back({"hx-post", "/_/evento"});
-    attrs.push_back({"hx-trigger", "input changed delay:200ms"});
-    attrs.push_back({"hx-vals", event_values(o.live_event, {})});
+    for (Attr& attr : live_field_attributes(o.live_event, "input changed delay:200ms"))
+      attrs.push_back(std::move(attr));
   }
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),
                              element("input", attrs, {})};

@@ -15,4 +15,11 @@ std::string event_values(std::string_view event, std::string_view value) {
   return json + "}";
 }
 
+std::vector<Attr> live_field_attributes(std::string_view event, std::string_view trigger) {
+  return {{"hx-post", "/_/evento"},
+          {"hx-trigger", std::string(trigger)},
+          {"hx-sync", "this:replace"},
+          {"hx-vals", event_values(event, {})}};
+}
+
 }  // namespace quelvo::ui

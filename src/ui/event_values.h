@@ -3,9 +3,17 @@
 // travel as htmx's hx-vals JSON.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ui/html.h"
 
 namespace quelvo::ui {
 
 std::string event_values(std::string_view event, std::string_view value);
+
+// A field that tells the program as the person types or chooses. Its requests go in their own
+// lane, a newer one replacing the one under way, so that they never hold up nor drop a press of the
+// form's buttons made meanwhile (the form's lane drops a second request while one is under way).
+std::vector<Attr> live_field_attributes(std::string_view event, std::string_view trigger);
 
 }  // namespace quelvo::ui

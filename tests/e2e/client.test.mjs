@@ -105,3 +105,38 @@ test("an event on the change stream re-renders the view", async () => {
   // The client's stream reconnects by itself after the aborted attempts and gets the event.
   await page.getByText(`vista ${next}`).waitFor();
 });
+
+test("a field's request while typing neither drops a press of the form's button nor undoes its answer", async () => {
+  const view = (shown) => `<form hx-post="/_/elegir" hx-sync="this:drop">
+  <p id="estado">${shown}</p>
+  <label class="campo">Buscar <input name="buscar" hx-post="/_/escribir" hx-trigger="input" hx-sync="this:replace"></label>
+  <button type="button" hx-post="/_/elegir">Elegir</button>
+</form>`;
+  const html = (body) => ({ contentType: "text/html; charset=utf-8", body });
+  await page.unroute("**/_/vista?*");
+  await page.route("**/_/vista?*", (route) => route.fulfill(html(view("sin elegir"))));
+  await page.evaluate(() => window.dispatchEvent(new PopStateEvent("popstate")));
+  await page.getByText("sin elegir").waitFor();
+
+  let answerTyping;
+  const typingHeld = new Promise((resolve) => {
+    page.route("**/_/escribir", (route) => {
+      answerTyping = () => route.fulfill(html(view("lista filtrada")));
+      resolve();
+    });
+  });
+  await page.route("**/_/elegir", (route) => route.fulfill(html(view("cliente elegido"))));
+  await page.getByLabel("Buscar").fill("Ros");
+  await typingHeld;
+  await page.getByRole("button", { name: "Elegir" }).click();
+  await page.getByText("cliente elegido").waitFor();
+
+  const typingAnswered = page.waitForResponse("**/_/escribir");
+  answerTyping();
+  await typingAnswered;
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 100)));
+  assert.equal(await page.locator("#estado").textContent(), "cliente elegido");
+
+  await page.unroute("**/_/vista?*");
+  await page.route("**/_/vista?*", (route) => route.fulfill(html(formView(++renders))));
+});
