@@ -62,6 +62,10 @@ Html field(std::string_view caption, std::string_view name, const InputOptions& 
     attrs.push_back({"hx-post", "/_/evento"});
     attrs.push_back({"hx-trigger", "input changed delay:200ms"});
     attrs.push_back({"hx-vals", event_values(o.live_event, {})});
+    // A press of the form's button right after typing must not be lost behind the re-render the
+    // typing asked for: that request gives way (it is aborted) and the press goes ahead with every
+    // field. Outside a form the view itself is the place to wait on.
+    attrs.push_back({"hx-sync", "closest form, closest #root:abort"});
   }
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),
                              element("input", attrs, {})};
