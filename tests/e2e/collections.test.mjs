@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openWithAdministrator } from "./support/first_administrator.mjs";
+import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, openQuelvo, sql } from "./support/session.mjs";
 
@@ -133,21 +134,13 @@ test("Revisar cobro pressed while the typed amount is still on its way goes ahea
     await page.getByText("Deuda actual").waitFor();
 
     // The re-render the typing asks for is held back until the press has been answered.
-    let held, release;
-    const typingHeld = new Promise((done) => (held = done));
-    const released = new Promise((done) => (release = done));
-    await page.route("**/_/evento", async (route) => {
-      if (!route.request().postData()?.includes("cobros.escribir")) return route.continue();
-      held();
-      await released;
-      await route.continue().catch(() => {});
-    });
+    const typing = await holdEvent(page, "cobros.escribir");
     await page.getByLabel("Importe cobrado").fill("400");
-    await typingHeld;
+    await typing.arrived;
     await page.getByRole("button", { name: "Revisar cobro" }).click();
     await page.getByText("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.").waitFor();
     await page.getByText("$ 400,00").waitFor();
-    release();
+    typing.release();
     await quelvo.stop();
   } finally {
     await session.remove();
