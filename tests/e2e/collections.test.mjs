@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openWithAdministrator } from "./support/first_administrator.mjs";
+import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, openQuelvo, sql } from "./support/session.mjs";
 
@@ -52,6 +53,13 @@ test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobro
     await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
     await page.getByText("Total a cobrar $ 400,00").waitFor();
     await page.getByText("01/03/2026 · Yerba y azúcar · Saldo $ 400,00").waitFor();
+    // The row that opens the customer reads on its card, unlike a button's white lettering.
+    const debtor = page.getByRole("button", { name: "Almacén Don Tito $ 400,00" });
+    const [ink, paper] = await debtor.evaluate((row) => [
+      getComputedStyle(row).color,
+      getComputedStyle(row.closest("article")).backgroundColor,
+    ]);
+    assert.notEqual(ink, paper);
 
     await page.getByRole("button", { name: "Registrar cobro" }).click();
     await page.getByRole("heading", { name: "Cobros", exact: true }).waitFor();
@@ -111,6 +119,28 @@ test("a refused amount keeps what was typed, and typed texts show as text", asyn
     assert.equal(await page.locator("#root img, #root b").count(), 0, "no markup from typed text");
     await page.getByRole("button", { name: "Volver" }).click();
     assert.equal(await page.getByLabel("Detalle").inputValue(), `<b>${odd}</b>`);
+    await quelvo.stop();
+  } finally {
+    await session.remove();
+  }
+});
+
+test("Revisar cobro pressed while the typed amount is still on its way goes ahead", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
+    await page.goto(`${quelvo.origin}/cobros`);
+    await page.getByRole("button", { name: /Almacén Don Tito/ }).click();
+    await page.getByText("Deuda actual").waitFor();
+
+    // The re-render the typing asks for is held back until the press has been answered.
+    const typing = await holdEvent(page, "cobros.escribir");
+    await page.getByLabel("Importe cobrado").fill("400");
+    await typing.arrived;
+    await page.getByRole("button", { name: "Revisar cobro" }).click();
+    await page.getByText("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.").waitFor();
+    await page.getByText("$ 400,00").waitFor();
+    typing.release();
     await quelvo.stop();
   } finally {
     await session.remove();

@@ -2,6 +2,7 @@
 // and a line written by hand, and orders sent from phones that are accepted or cancelled.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, openQuelvo, sql } from "./support/session.mjs";
 
@@ -83,9 +84,11 @@ test("an order taken at the computer for a new customer is among the accepted or
     await page.getByText("Queso x10").waitFor();
     await page.getByText("Pan x3").waitFor();
     await page.getByLabel("Observaciones").fill("Portón <verde>");
-    await page.getByRole("radio", { name: "Factura", exact: true }).check();
-    await page.locator("label.elegida", { hasText: "Factura" }).waitFor();
     await page.getByText("Total $ 11.050,00").waitFor();
+    // "Guardar" pressed while the voucher just chosen is still being shown goes ahead with it.
+    const choice = await holdEvent(page, "preventa.escribir");
+    await page.getByRole("radio", { name: "Factura", exact: true }).check();
+    await choice.arrived;
     await page.getByRole("button", { name: "Guardar" }).click();
 
     await page
@@ -94,6 +97,7 @@ test("an order taken at the computer for a new customer is among the accepted or
         hasText: "Pedido aceptado. Queda reservado para el depósito y no vuelve a cargarse.",
       })
       .waitFor();
+    choice.release();
     await page.getByRole("heading", { name: "Aceptados, para armar" }).waitFor();
     const row = page.getByRole("link", { name: /<b>Rosa<\/b> Díaz/ });
     assert.match(await row.textContent(), /Aceptado · Queso, Pan/);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "domain/days.h"
+#include "domain/map_link.h"
 #include "domain/money.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
@@ -26,7 +27,9 @@ bool newer(const store::Row& a, const store::Row& b) {
 }
 
 Html order_row(shell::ScreenContext& context, const store::Row& entrega) {
-  const std::string route = "/trazabilidad?entrega=" + std::string(domain::record_id(entrega));
+  // The id travels in the query, so one with "&" or "#" in it still names its own delivery.
+  const std::string route =
+      "/trazabilidad?entrega=" + domain::percent_encode(domain::record_id(entrega));
   const std::string line = domain::display_date(entrega[key::fecha].str()) + " · " +
                            std::string(entrega[key::descripcion].str());
   return element("button", {{"type", "button"}, {"class", "fila-pedido"}, {"data-ruta", route}},

@@ -15,6 +15,9 @@ Html caption_label(std::string_view caption, std::string_view name) {
   return element("label", {{"for", field_id(name)}}, {text(caption)});
 }
 
+// A choice re-renders the form; "Guardar" pressed meanwhile goes ahead and that request is dropped.
+const Attr kGivesWay = {"hx-sync", "closest form:abort"};
+
 Html help_text(std::string_view name, std::string_view help) {
   if (help.empty()) return {};
   return element("small", {{"id", field_id(name) + "-ayuda"}}, {text(help)});
@@ -62,6 +65,7 @@ Html choice(std::string_view caption, std::string_view small, std::string_view n
                              {"aria-label", std::string(caption)},
                              {"aria-describedby", help_id}};
   for (Attr& attr : posting(event, {}, "change")) attrs.push_back(std::move(attr));
+  attrs.push_back(kGivesWay);
   return element("label", {{"class", checked ? "opcion elegida" : "opcion"}},
                  {element("input", attrs, {}), element("span", {}, {text(caption)}),
                   element("small", {{"id", help_id}}, {text(small)})});
@@ -79,6 +83,7 @@ Html select_field(std::string_view caption, std::string_view name,
                              {"name", std::string(name)},
                              {"aria-describedby", field_id(name) + "-ayuda", !help.empty()}};
   for (Attr& attr : posting(event, {}, "change")) attrs.push_back(std::move(attr));
+  attrs.push_back(kGivesWay);
   return element(
       "div", {{"class", "campo"}},
       {caption_label(caption, name), element("select", attrs, items), help_text(name, help)});

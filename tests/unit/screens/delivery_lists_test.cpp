@@ -93,6 +93,10 @@ TEST_F(DeliveryListsTest, OrdersListEveryDeliveryNewestDayThenNewestChange) {
   EXPECT_TRUE(shows(html, R"(<span class="pildora tono-neutro">$ 70,00</span>)"));
   EXPECT_TRUE(shows(app.render("/despachos"), "Hoy no hay entregas para despachar."));
   EXPECT_EQ(app.event("/pedidos", {{"_evento", "pedidos.nueva"}}), "/entrega/nueva");
+
+  delivery("e&7#x", "c1", "2026-03-01", "pagado", 100, 100, "2026-03-01T09:00:00.000Z");
+  EXPECT_TRUE(shows(app.render("/pedidos"), R"(data-ruta="/trazabilidad?entrega=e%267%23x")"))
+      << "an id that would cut the query short";
 }
 
 TEST_F(DeliveryListsTest, EmptyListsSaySo) {
