@@ -114,7 +114,7 @@ Html collected_fields(const FormViewInput& in) {
                {.value = in.form.cobrado,
                 .placeholder = "0,00",
                 .input_mode = "decimal",
-                .autofocus = true,
+                .autofocus = in.focus_collected,
                 .live_event = kLive},
                help) +
          error_banner(in.form.error) +
