@@ -28,6 +28,19 @@ function store(profile, tabla, records) {
   }
 }
 
+// The first start creates the administrator; the program is then stopped so that the test can
+// write what other devices would have sent, and started again on the same profile.
+async function startWith(session, records) {
+  let { quelvo, page } = await openQuelvo(browser, session);
+  await createAdministrator(page);
+  await page.close();
+  await quelvo.stop();
+  for (const [tabla, rows] of Object.entries(records)) store(session.profile, tabla, rows);
+  ({ quelvo, page } = await openQuelvo(browser, session));
+  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+  return { quelvo, page };
+}
+
 const today = () =>
   new Intl.DateTimeFormat("en-CA", { timeZone: "America/Argentina/Buenos_Aires" }).format(new Date());
 
@@ -104,11 +117,6 @@ test("a phone order opens prefilled and takes the state its delivery's result gi
   const session = newProfile();
   const { profile } = session;
   try {
-    let { quelvo, page } = await openQuelvo(browser, session);
-    await createAdministrator(page);
-    await quelvo.stop();
-
-    store(profile, "clientes", [{ id: "c-tel", nombre: "Almacén Don Tito", modalidad: "contrarreembolso" }]);
     const order = (id, estado) => ({
       id,
       fecha: today(),
@@ -122,9 +130,10 @@ test("a phone order opens prefilled and takes the state its delivery's result gi
       estado,
       entrega_id: "",
     });
-    store(profile, "preventas", [order("p-parcial", "pendiente"), order("p-completa", "pendiente"), order("p-enviada", "enviada")]);
-    ({ quelvo, page } = await openQuelvo(browser, session));
-    await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-tel", nombre: "Almacén Don Tito", modalidad: "contrarreembolso" }],
+      preventas: [order("p-parcial", "pendiente"), order("p-completa", "pendiente"), order("p-enviada", "enviada")],
+    });
 
     await openNewDelivery(page, quelvo, "?preventa=p-enviada");
     await page.getByText("La oficina todavía no aceptó este pedido. No se puede registrar la entrega hasta que lo acepte.").waitFor();
@@ -196,17 +205,11 @@ test("a double click on Confirmar y guardar stores one delivery; a markup-like n
 
 test("a catalog product fills the form, and the collected amount takes the focus only on arrival", async () => {
   const session = newProfile();
-  const { profile } = session;
   try {
-    let { quelvo, page } = await openQuelvo(browser, session);
-    await createAdministrator(page);
-    await quelvo.stop();
-    store(profile, "clientes", [{ id: "c-sol", nombre: "Kiosco Sol", modalidad: "contrarreembolso" }]);
-    store(profile, "meta", [
-      { key: "catalogo", vendedores: [], proveedores: [], precios: [{ id: "p-q", nombre: "Queso", precio: 150050 }] },
-    ]);
-    ({ quelvo, page } = await openQuelvo(browser, session));
-    await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-sol", nombre: "Kiosco Sol", modalidad: "contrarreembolso" }],
+      meta: [{ key: "catalogo", vendedores: [], proveedores: [], precios: [{ id: "p-q", nombre: "Queso", precio: 150050 }] }],
+    });
     await openNewDelivery(page, quelvo);
 
     const product = page.getByLabel("Producto");
