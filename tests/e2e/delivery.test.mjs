@@ -212,7 +212,12 @@ test("a catalog product fills the form, and the collected amount takes the focus
     });
     await openNewDelivery(page, quelvo);
 
+    // What was typed before is replaced by the product's name and price.
+    await page.getByLabel("Descripción").fill("Escrito a mano");
+    await page.getByLabel("Monto antes del descuento").fill("100");
+    await page.getByText("Equivale a $ 100,00").waitFor();
     const product = page.getByLabel("Producto");
+    await product.focus();
     await product.selectOption({ label: "Queso · $ 1.500,50" });
     await page.getByText("Equivale a $ 1.500,50").waitFor();
     assert.equal(await page.getByLabel("Descripción").inputValue(), "Queso");
