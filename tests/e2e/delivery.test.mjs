@@ -1,5 +1,6 @@
 // Registering deliveries as the office does: a new customer partly paid, a phone order delivered
-// from its prefilled form, a double click on the last button, and a name that looks like markup.
+// from its prefilled form, a catalog product and the focus while the amounts are typed, a double
+// click on the last button, and a name that looks like markup.
 // What was saved is read back from quelvo.db once the program has stopped.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -18,12 +19,26 @@ function filas(profile, tabla) {
   return answer.trim() ? JSON.parse(answer).map(({ datos }) => JSON.parse(datos)) : [];
 }
 
-// Writes records into the file as another device would have left them.
+// Writes records (or keyed documents) into the file as another device would have left them.
 function store(profile, tabla, records) {
   for (const record of records) {
     const datos = JSON.stringify({ updated_at: "2026-01-01T00:00:00.000Z", sync_state: "synced", ...record });
-    sql(profile, `INSERT INTO filas (tabla, clave, datos) VALUES ('${tabla}', '${record.id}', '${datos.replaceAll("'", "''")}')`);
+    const clave = record.id ?? record.key;
+    sql(profile, `INSERT INTO filas (tabla, clave, datos) VALUES ('${tabla}', '${clave}', '${datos.replaceAll("'", "''")}')`);
   }
+}
+
+// The first start creates the administrator; the program is then stopped so that the test can
+// write what other devices would have sent, and started again on the same profile.
+async function startWith(session, records) {
+  let { quelvo, page } = await openQuelvo(browser, session);
+  await createAdministrator(page);
+  await page.close();
+  await quelvo.stop();
+  for (const [tabla, rows] of Object.entries(records)) store(session.profile, tabla, rows);
+  ({ quelvo, page } = await openQuelvo(browser, session));
+  await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+  return { quelvo, page };
 }
 
 const today = () =>
@@ -102,11 +117,6 @@ test("a phone order opens prefilled and takes the state its delivery's result gi
   const session = newProfile();
   const { profile } = session;
   try {
-    let { quelvo, page } = await openQuelvo(browser, session);
-    await createAdministrator(page);
-    await quelvo.stop();
-
-    store(profile, "clientes", [{ id: "c-tel", nombre: "Almacén Don Tito", modalidad: "contrarreembolso" }]);
     const order = (id, estado) => ({
       id,
       fecha: today(),
@@ -120,9 +130,10 @@ test("a phone order opens prefilled and takes the state its delivery's result gi
       estado,
       entrega_id: "",
     });
-    store(profile, "preventas", [order("p-parcial", "pendiente"), order("p-completa", "pendiente"), order("p-enviada", "enviada")]);
-    ({ quelvo, page } = await openQuelvo(browser, session));
-    await page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-tel", nombre: "Almacén Don Tito", modalidad: "contrarreembolso" }],
+      preventas: [order("p-parcial", "pendiente"), order("p-completa", "pendiente"), order("p-enviada", "enviada")],
+    });
 
     await openNewDelivery(page, quelvo, "?preventa=p-enviada");
     await page.getByText("La oficina todavía no aceptó este pedido. No se puede registrar la entrega hasta que lo acepte.").waitFor();
@@ -187,6 +198,48 @@ test("a double click on Confirmar y guardar stores one delivery; a markup-like n
     assert.equal(deliveries.length, 1);
     assert.equal(deliveries[0].monto_cobrado, 450050);
     assert.deepEqual(filas(session.profile, "clientes").map((row) => row.nombre), ["<b>x</b>"]);
+  } finally {
+    await session.remove();
+  }
+});
+
+test("a catalog product fills the form, and the collected amount takes the focus only on arrival", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-sol", nombre: "Kiosco Sol", modalidad: "contrarreembolso" }],
+      meta: [{ key: "catalogo", vendedores: [], proveedores: [], precios: [{ id: "p-q", nombre: "Queso", precio: 150050 }] }],
+    });
+    await openNewDelivery(page, quelvo);
+
+    // What was typed before is replaced by the product's name and price.
+    await page.getByLabel("Descripción").fill("Escrito a mano");
+    await page.getByLabel("Monto antes del descuento").fill("100");
+    await page.getByText("Equivale a $ 100,00").waitFor();
+    const product = page.getByLabel("Producto");
+    await product.focus();
+    await product.selectOption({ label: "Queso · $ 1.500,50" });
+    await page.getByText("Equivale a $ 1.500,50").waitFor();
+    assert.equal(await page.getByLabel("Descripción").inputValue(), "Queso");
+    assert.equal(await page.getByLabel("Monto antes del descuento").inputValue(), "1500,50");
+    assert.equal(await product.inputValue(), "", "the selector shows its first option again");
+
+    await page.getByRole("button", { name: /^Kiosco Sol/ }).click();
+    await page.getByRole("button", { name: "Cambiar cliente" }).waitFor();
+    await page.getByRole("button", { name: /^Falta diferencia/ }).click();
+    const collected = page.getByLabel("Importe cobrado");
+    await collected.waitFor();
+    await page.waitForFunction(() => document.activeElement?.name === "cobrado");
+
+    // Correcting the amount in this step re-renders the form between the keys; what is typed
+    // stays in the amount.
+    const amount = page.getByLabel("Monto antes del descuento");
+    await amount.fill("");
+    await page.getByText("Ejemplo: 4500 o 4500,50").waitFor();
+    await amount.pressSequentially("20", { delay: 400 });
+    await page.getByText("Equivale a $ 20,00").waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.name), "monto");
+    assert.equal(await collected.inputValue(), "");
   } finally {
     await session.remove();
   }

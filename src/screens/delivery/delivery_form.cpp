@@ -57,6 +57,14 @@ void take_typed_fields(boost::json::object& values, const shell::Form& form) {
 void go_to_step(boost::json::object& values, std::string_view paso, std::string_view error) {
   values["paso"] = paso;
   values["error"] = error;
+  // The part collected takes the focus when its step opens (or refuses it), not on every view:
+  // the page focuses a field marked so each time a view arrives, and a live update while another
+  // field is typed in would pull the keys away into the amount collected.
+  if (paso == "falta") values["_enfocar_cobrado"] = true;
+}
+
+bool take_collected_focus(boost::json::object& values) {
+  return values.erase("_enfocar_cobrado") > 0;
 }
 
 }  // namespace quelvo::screens

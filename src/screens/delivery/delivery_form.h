@@ -38,4 +38,7 @@ void take_typed_fields(boost::json::object& values, const shell::Form& form);
 // Moves to a step and shows a message, or clears it when empty.
 void go_to_step(boost::json::object& values, std::string_view paso, std::string_view error = {});
 
+// Whether the part collected is to take the focus in this view; asked once per view.
+bool take_collected_focus(boost::json::object& values);
+
 }  // namespace quelvo::screens

@@ -38,10 +38,14 @@ Html product_selector(shell::ScreenContext& context) {
       ++position;
     }
   }
-  return select_field(
-      "Producto", "producto", options,
-      {.live_event = "entrega.producto",
-       .help = "Si está en la lista, completa la descripción y el monto. Puede cambiarlos."});
+  // The list still has the focus when the answer arrives, and the page leaves the value of the
+  // focused control alone; this swap lets the answer put the list back on its first option.
+  return element(
+      "div", {{"hx-swap", "morph:{morphStyle:'innerHTML',ignoreActiveValue:false}"}},
+      {select_field(
+          "Producto", "producto", options,
+          {.live_event = "entrega.producto",
+           .help = "Si está en la lista, completa la descripción y el monto. Puede cambiarlos."})});
 }
 
 Html amount_field(const FormViewInput& in) {
@@ -114,7 +118,7 @@ Html collected_fields(const FormViewInput& in) {
                {.value = in.form.cobrado,
                 .placeholder = "0,00",
                 .input_mode = "decimal",
-                .autofocus = true,
+                .autofocus = in.focus_collected,
                 .live_event = kLive},
                help) +
          error_banner(in.form.error) +

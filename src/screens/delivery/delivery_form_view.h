@@ -11,6 +11,7 @@ struct FormViewInput {
   const DeliveryForm& form;
   const DeliveryFigures& figures;
   bool order_not_accepted;  // the pre-sale order named by the route still waits for the office
+  bool focus_collected;     // the part collected takes the focus in this view
 };
 
 ui::Html delivery_form_view(shell::ScreenContext& context, const FormViewInput& input);

@@ -26,12 +26,13 @@ bool order_not_accepted(shell::ScreenContext& context) {
 
 ui::Html DeliveryScreen::render(shell::ScreenContext& context) {
   prepare_delivery_form(context);
+  const bool focus_collected = take_collected_focus(context.window.values);
   const DeliveryForm form = read_form(context.window.values);
   const DeliveryFigures figures = figures_of(form);
-  ui::Html content =
-      form.paso == "confirmar"
-          ? delivery_summary(form, figures, customer_name(context, form))
-          : delivery_form_view(context, {form, figures, order_not_accepted(context)});
+  ui::Html content = form.paso == "confirmar"
+                         ? delivery_summary(form, figures, customer_name(context, form))
+                         : delivery_form_view(context, {form, figures, order_not_accepted(context),
+                                                        focus_collected});
   return shell::page_frame(context, {.title = "Nueva entrega", .back_event = "entrega.volver"},
                            shell::notice_banner(context) + content);
 }

@@ -131,6 +131,35 @@ TEST_F(DeliveryStepsTest, TheCollectedPartMustLieBetweenZeroAndTheTotal) {
   EXPECT_TRUE(shows(summary, "<dt>Falta</dt><dd>$ 3.900,00</dd>"));
 }
 
+// The page moves the caret to a field marked autofocus whenever a view arrives, so the mark is
+// given only to the view that opens the step or refuses the amount: a live update while another
+// field is corrected must leave the caret there.
+TEST_F(DeliveryStepsTest, TheCollectedPartTakesTheFocusOnlyWhenItsStepOpensOrRefusesIt) {
+  const auto focused = [&] { return shows(app.render(kNew), "autofocus"); };
+  send("entrega.pago", {{"_valor", "falta_diferencia"}});
+  ASSERT_EQ(value("paso"), "falta");
+  EXPECT_TRUE(focused()) << "on arrival";
+  EXPECT_FALSE(focused()) << "the next view of the same step";
+
+  const struct {
+    std::string_view event;
+    shell::Form fields;
+    bool focus;
+  } steps[] = {
+      {"entrega.escribir", {{"monto", "5000"}}, false},
+      {"entrega.resultado", {{"_valor", "parcial"}}, false},
+      {"entrega.escribir", {{"cobrado", "10"}}, false},
+      {"entrega.revisar", {{"cobrado", ""}}, true},
+      {"entrega.revisar", {{"cobrado", "100"}}, false},
+      {"entrega.revisar_otra_vez", {}, true},
+      {"entrega.volver", {}, false},
+  };
+  for (const auto& step : steps) {
+    send(step.event, step.fields);
+    EXPECT_EQ(focused(), step.focus) << step.event << " to " << value("paso");
+  }
+}
+
 TEST_F(DeliveryStepsTest, VolverLeavesFromTheFirstStepAndStepsBackFromTheOthers) {
   EXPECT_EQ(send("entrega.volver"), "/hoy");
   open_with(
