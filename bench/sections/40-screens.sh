@@ -37,3 +37,5 @@ awk -F'\t' -v frame="$frame_ms" -v load="$load" -v cores="$(nproc)" '
       printf "Target not met in wall time for %s (the slowest, %s, takes %.1f ms).", missed, wall_case, wall * 1000
     printf " The most work, %s, is %.1f ms of CPU time.", cpu_case, cpu * 1000
     printf " The machine was shared while measuring (load average %s on %d cores), which weighs on the wall times and not on the CPU times.\n", load, cores }' <<<"$results"
+echo
+echo "Where the time goes: \`/hoy\` walks every delivery to find the day's, as the plain pass does, because the mirror has no index by day yet. \`/preventas\` walks every order once to find those still open, and its order form lists all 5 000 customers in Spanish order: about 2 MB of markup, which each level of the page and desktop frames copies once more into fresh memory. A keystroke in the picker matches 5 000 names and phones in comparison form and sorts only the six it shows."
