@@ -20,7 +20,7 @@ inline std::string fake_uuid(std::mt19937_64& random) {
 // Day n of a calendar of 28-day months from 2021-01-01: plain to compute, and a real day text.
 inline std::string day(int n) {
   int year = 2021 + n / 336, month = 1 + (n / 28) % 12, d = 1 + n % 28;
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, d);
   return text;
 }
