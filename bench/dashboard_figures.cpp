@@ -1,11 +1,7 @@
 // The figures the dashboard shows for one month, computed over a whole store, next to the floor
 // they are compared with: one plain pass over every row of the mirror (reading one field of each).
 // Prints: rows, seconds for the floor pass, seconds for the month's figures (medians of five).
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "domain/money/account_balance.h"
 #include "domain/money/unpaid_purchases.h"
@@ -16,22 +12,13 @@
 #include "domain/reports/top_customers.h"
 #include "domain/reports/top_products.h"
 #include "domain/settings.h"
+#include "median_time.h"
 #include "store/table_store.h"
 
 namespace {
 
 using namespace quelvo;
-
-double median_seconds(const std::function<void()>& work) {
-  std::vector<double> runs;
-  for (int i = 0; i < 5; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(runs.begin(), runs.end());
-  return runs[2];
-}
+using bench::median_seconds;
 
 }  // namespace
 

@@ -1,63 +1,21 @@
 // Writes a quelvo.db shaped like years of real use: customers, deliveries and, for every delivery
 // that collected money, its four split rows. Deterministic for a given row count.
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "store_writer.h"
 
 namespace {
 
+using namespace quelvo::bench;
+
 std::mt19937_64 random_source(20261214);
 
-std::string fake_uuid() {
-  static const char* hex = "0123456789abcdef";
-  std::string id = "xxxxxxxx-xxxx-4xxx-8xxx-xxxxxxxxxxxx";
-  for (char& c : id)
-    if (c == 'x') c = hex[random_source() & 15];
-  return id;
-}
-
-std::string day(int n) {
-  int year = 2021 + n / 336, month = 1 + (n / 28) % 12, d = 1 + n % 28;
-  char text[11];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, d);
-  return text;
-}
-
-std::string stamp(const std::string& fecha) { return fecha + "T14:03:11.123Z"; }
-
-class Writer {
- public:
-  explicit Writer(const char* file) {
-    std::remove(file);
-    sqlite3_open(file, &db_);
-    sqlite3_exec(db_,
-                 "CREATE TABLE filas (tabla TEXT NOT NULL, clave TEXT NOT NULL, datos TEXT NOT "
-                 "NULL, PRIMARY KEY (tabla, clave)); BEGIN",
-                 nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_, "INSERT INTO filas VALUES (?1, ?2, ?3)", -1, &insert_, nullptr);
-  }
-  ~Writer() {
-    sqlite3_finalize(insert_);
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-  }
-  void row(const char* tabla, const std::string& clave, const std::string& datos) {
-    sqlite3_bind_text(insert_, 1, tabla, -1, SQLITE_STATIC);
-    sqlite3_bind_text(insert_, 2, clave.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(insert_, 3, datos.c_str(), -1, SQLITE_STATIC);
-    sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    ++written;
-  }
-  long written = 0;
-
- private:
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* insert_ = nullptr;
-};
+std::string fake_uuid() { return quelvo::bench::fake_uuid(random_source); }
 
 }  // namespace
 

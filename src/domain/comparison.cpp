@@ -5,28 +5,14 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "domain/text.h"
 
 namespace quelvo::domain {
 namespace {
-
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-// Almost every name is plain ASCII, where decomposition changes nothing and there are no marks.
-std::string ascii_form(std::string_view text) { return ascii_lower(trim(text)); }
 
 icu::UnicodeString unicode_of(std::string_view text) {
   return icu::UnicodeString::fromUTF8(
@@ -53,7 +39,8 @@ icu::UnicodeString without_marks(const icu::UnicodeString& text) {
   return kept;
 }
 
-std::string unicode_form(std::string_view text) {
+// The comparison form before trimming.
+std::string unicode_plain_form(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString decomposed = decomposition().normalize(unicode_of(text), status);
   if (U_FAILURE(status)) throw std::runtime_error("No se pudo descomponer un texto");
@@ -61,22 +48,68 @@ std::string unicode_form(std::string_view text) {
   plain.toLower(icu::Locale::getRoot());
   std::string out;
   plain.toUTF8String(out);
-  return std::string(trim(out));
+  return out;
 }
 
-}  // namespace
-
-std::string comparison_form(std::string_view text) {
-  return is_ascii(text) ? ascii_form(text) : unicode_form(text);
-}
-
-std::string lower_case(std::string_view text) {
-  if (is_ascii(text)) return ascii_lower(text);
+std::string unicode_lower_case(std::string_view text) {
   icu::UnicodeString unicode = unicode_of(text);
   unicode.toLower(icu::Locale::getRoot());
   std::string out;
   unicode.toUTF8String(out);
   return out;
+}
+
+// Lists of thousands of names are matched on every keystroke, and going through ICU costs a few
+// microseconds a name. Names here are written in ASCII and the Latin-1 letters (á, ñ, ü, ...), and
+// over those both forms work character by character (no Latin-1 letter decomposes into anything
+// that reorders with its neighbours, and lower case needs no context outside Greek), so such texts
+// are mapped from a table of each character's form, which ICU itself fills once. Any other text
+// goes through ICU whole.
+class Latin1Forms {
+ public:
+  explicit Latin1Forms(std::string (*form)(std::string_view)) {
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      const char encoded[] = {static_cast<char>(0xC2 + i / 64), static_cast<char>(0x80 + i % 64)};
+      forms_[i] = form(std::string_view(encoded, 2));
+    }
+  }
+
+  // Nothing when the text has a character outside ASCII and Latin-1, or bytes that are not UTF-8.
+  std::optional<std::string> map(std::string_view text) const {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+      const auto lead = static_cast<unsigned char>(text[at]);
+      if (lead < 0x80) {
+        out += lead >= 'A' && lead <= 'Z' ? static_cast<char>(lead - 'A' + 'a') : text[at];
+        ++at;
+        continue;
+      }
+      if ((lead != 0xC2 && lead != 0xC3) || at + 1 >= text.size()) return std::nullopt;
+      const auto next = static_cast<unsigned char>(text[at + 1]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      out += forms_[(lead - 0xC2) * 64 + (next & 0x3F)];
+      at += 2;
+    }
+    return out;
+  }
+
+ private:
+  std::array<std::string, 128> forms_;  // U+0080 to U+00FF
+};
+
+}  // namespace
+
+std::string comparison_form(std::string_view text) {
+  static const Latin1Forms forms(unicode_plain_form);
+  std::optional<std::string> mapped = forms.map(text);
+  return std::string(trim(mapped ? *mapped : unicode_plain_form(text)));
+}
+
+std::string lower_case(std::string_view text) {
+  static const Latin1Forms forms(unicode_lower_case);
+  std::optional<std::string> mapped = forms.map(text);
+  return mapped ? std::move(*mapped) : unicode_lower_case(text);
 }
 
 }  // namespace quelvo::domain

@@ -42,14 +42,19 @@ std::string customer_details(const CustomerText& cliente) {
 
 std::vector<store::Row> customers_found(domain::RowSource clientes, std::string_view search) {
   const std::string lowered = domain::lower_case(search);
-  std::vector<store::Row> found;
+  // Each name is read from its row once, not at every comparison of the sort.
+  std::vector<std::pair<std::string_view, store::Row>> found;
   clientes.for_each([&](const store::Row& cliente) {
-    if (search.empty() || matches(cliente, search, lowered)) found.push_back(cliente);
+    if (search.empty() || matches(cliente, search, lowered))
+      found.emplace_back(cliente[kNombre].str(), cliente);
   });
-  std::stable_sort(found.begin(), found.end(), [](const store::Row& a, const store::Row& b) {
-    return domain::spanish_before(a[kNombre].str(), b[kNombre].str());
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return domain::spanish_before(a.first, b.first);
   });
-  return found;
+  std::vector<store::Row> rows;
+  rows.reserve(found.size());
+  for (auto& [nombre, cliente] : found) rows.push_back(std::move(cliente));
+  return rows;
 }
 
 }  // namespace quelvo::screens::orders

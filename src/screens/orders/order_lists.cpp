@@ -20,16 +20,10 @@ const store::FieldKey kVendedorNombre{"vendedor_nombre"};
 const store::FieldKey kComprobante{"comprobante"};
 const store::FieldKey kObservaciones{"observaciones"};
 
-// The orders in one state, latest `fecha` first (orders of one day keep their stored order).
-std::vector<store::Row> orders_in(shell::ScreenContext& context, std::string_view estado) {
-  std::vector<store::Row> orders;
-  context.store.tables()["preventas"].for_each([&](const store::Row& preventa) {
-    if (domain::order_state(preventa) == estado) orders.push_back(preventa);
-  });
+void latest_day_first(std::vector<store::Row>& orders) {
   std::stable_sort(orders.begin(), orders.end(), [](const store::Row& a, const store::Row& b) {
     return a[domain::key::fecha].str() > b[domain::key::fecha].str();
   });
-  return orders;
 }
 
 std::string customer_name(shell::ScreenContext& context, const store::Row& preventa) {
@@ -87,8 +81,19 @@ Html accepted_row(shell::ScreenContext& context, const store::Row& preventa) {
 
 }  // namespace
 
-Html orders_to_accept(shell::ScreenContext& context) {
-  const std::vector<store::Row> orders = orders_in(context, "enviada");
+OpenOrders open_orders(shell::ScreenContext& context) {
+  OpenOrders open;
+  context.store.tables()["preventas"].for_each([&](const store::Row& preventa) {
+    const std::string_view estado = domain::order_state(preventa);
+    if (estado == "enviada") open.to_accept.push_back(preventa);
+    if (estado == "pendiente") open.accepted.push_back(preventa);
+  });
+  latest_day_first(open.to_accept);
+  latest_day_first(open.accepted);
+  return open;
+}
+
+Html orders_to_accept(shell::ScreenContext& context, const std::vector<store::Row>& orders) {
   if (orders.empty()) return {};
   std::vector<Html> cards;
   for (const store::Row& preventa : orders) cards.push_back(card_to_accept(context, preventa));
@@ -97,8 +102,7 @@ Html orders_to_accept(shell::ScreenContext& context) {
       {element("h2", {}, {text("Para aceptar")}), element("div", {{"class", "tarjetas"}}, cards)});
 }
 
-Html accepted_orders(shell::ScreenContext& context) {
-  const std::vector<store::Row> orders = orders_in(context, "pendiente");
+Html accepted_orders(shell::ScreenContext& context, const std::vector<store::Row>& orders) {
   if (orders.empty()) return {};
   std::vector<Html> rows;
   for (const store::Row& preventa : orders) rows.push_back(accepted_row(context, preventa));

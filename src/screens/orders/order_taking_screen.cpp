@@ -26,20 +26,21 @@ Html order_form(shell::ScreenContext& context) {
               : current == "productos" ? products_step(view)
                                        : customer_step(view);
   return element("section", {{"class", "seccion"}},
-                 {element("h2", {}, {text("Tomar un pedido")}), form});
+                 {element("h2", {}, {text("Tomar un pedido")}), std::move(form)});
 }
 
 }  // namespace
 
 Html OrderTakingScreen::render(shell::ScreenContext& context) {
-  return shell::page_frame(
-      context,
-      {.title = "Preventas",
-       .detail = "La oficina acepta el pedido. No se vuelve a cargar.",
-       .back_event = "preventa.volver"},
-      element("div", {{"class", "preventas"}},
-              {notice_banner(context), list_error(context), orders_to_accept(context),
-               order_form(context), accepted_orders(context)}));
+  const OpenOrders open = open_orders(context);
+  return shell::page_frame(context,
+                           {.title = "Preventas",
+                            .detail = "La oficina acepta el pedido. No se vuelve a cargar.",
+                            .back_event = "preventa.volver"},
+                           element("div", {{"class", "preventas"}},
+                                   {notice_banner(context), list_error(context),
+                                    orders_to_accept(context, open.to_accept), order_form(context),
+                                    accepted_orders(context, open.accepted)}));
 }
 
 void OrderTakingScreen::handle(std::string_view event, shell::EventContext& context) {

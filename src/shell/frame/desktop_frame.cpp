@@ -117,7 +117,7 @@ std::vector<const MenuEntry*> search_modules(std::string_view typed) {
 
 Html desktop_frame(ScreenContext& context, Html screen) {
   return element("div", {{"class", "escritorio"}},
-                 {menu(context), element("main", {{"class", "area"}}, {screen}),
+                 {menu(context), element("main", {{"class", "area"}}, {std::move(screen)}),
                   module_search(context)});
 }
 

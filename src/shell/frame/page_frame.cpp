@@ -32,7 +32,8 @@ Html page_frame(ScreenContext& context, const PageFrame& frame, Html content) {
   if (!frame.back_event.empty())
     head.push_back(event_button("Volver", frame.back_event, {}, "boton volver"));
   head.push_back(element("h1", {}, {text(frame.title)}));
-  if (!frame.detail.empty()) head.push_back(element("p", {{"class", "detalle"}}, {text(frame.detail)}));
+  if (!frame.detail.empty())
+    head.push_back(element("p", {{"class", "detalle"}}, {text(frame.detail)}));
   head.push_back(element("span", {{"class", "separador"}}));
   head.push_back(refresh_control(context));
   if (!frame.action_text.empty())
@@ -41,7 +42,7 @@ Html page_frame(ScreenContext& context, const PageFrame& frame, Html content) {
                  {element("header", {{"class", "cabecera"}}, head),
                   element("div", {{"class", "contenido"}},
                           {connection_line(context),
-                           element("div", {{"id", "aviso-actualizacion"}}), content})});
+                           element("div", {{"id", "aviso-actualizacion"}}), std::move(content)})});
 }
 
 Html notice_banner(ScreenContext& context) {

@@ -32,6 +32,18 @@ TEST(ComparisonForm, MatchesSpellingsOfTheSameName) {
   EXPECT_NE(comparison_form("Pan"), comparison_form("Pana"));
 }
 
+// Texts of ASCII and Latin-1 take a quicker way than the rest; a character outside Latin-1 ("Ā",
+// whose form is "a" and lower case "ā") sends the same text the other way, which must agree.
+TEST(ComparisonForm, Latin1TextsGetTheSameFormsAsAnyOtherText) {
+  for (char32_t c = 0x80; c <= 0xFF; ++c) {
+    const std::string text = std::string("Xa") + static_cast<char>(0xC0 | (c >> 6)) +
+                             static_cast<char>(0x80 | (c & 0x3F)) + "bY";
+    EXPECT_EQ(comparison_form(text) + "a", comparison_form(text + "Ā")) << text;
+    EXPECT_EQ(lower_case(text) + "ā", lower_case(text + "Ā")) << text;
+  }
+  EXPECT_EQ(lower_case("ÑANDÚ Ærø"), "ñandú ærø");
+}
+
 TEST(ComparisonForm, SurvivesBytesThatAreNotUtf8) {
   const std::string broken = "Caf\xC3";
   EXPECT_EQ(comparison_form(broken).substr(0, 3), "caf");

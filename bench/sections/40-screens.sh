@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The screens an office keeps open, rendered on a large store the way the program renders them,
+# against one plain pass over the rows each screen reads. Target: every render within one display
+# frame (16 ms). The benchmark signs an administrator in, so it works on a fresh copy of the store.
+set -euo pipefail
+bin=$QUELVO_BENCH_BIN data=$QUELVO_BENCH_DATA
+frame_ms=16
+
+file=$data/screens.db
+[[ -f $file ]] || "$bin/quelvo_bench_generate_screens" "$file"
+work=$(mktemp -d "$data/screens-XXXXXX")
+cp "$file" "$work/quelvo.db"
+results=$("$bin/quelvo_bench_screens" "$work/quelvo.db")
+load=$(cut -d' ' -f1 /proc/loadavg)
+rm -rf "$work"
+
+echo "## Rendering the busiest screens"
+echo
+echo "A store with 5 000 customers, 100 000 deliveries (150 a day, the last day taken for today), their split rows, and an order behind every fourth delivery, plus today's orders still to accept and to deliver. Each figure is the server's time for the whole page content (the desktop frame and the screen) with an administrator signed in; for the customer picker of \`/entrega/nueva\`, a keystroke: the event and the new content. Next to it, one plain pass over the tables the screen reads, taking one field of every row. Medians of 21 in one process, as wall time and as the thread's CPU time."
+echo
+echo "| screen | rows passed over | one plain pass | render | render / pass | render, CPU time | CPU ratio to the pass | within one frame ($frame_ms ms) |"
+echo "|---|---:|---:|---:|---:|---:|---:|:---:|"
+awk -F'\t' -v frame="$frame_ms" '{
+  printf "| %s | %d | %.2f ms | %.2f ms | %.1f | %.2f ms | %.1f | %s |\n", $1, $2, $3 * 1000,
+    $4 * 1000, $4 / $3, $6 * 1000, $6 / $5, ($4 * 1000 <= frame ? "yes" : "no") }' <<<"$results"
+echo
+awk -F'\t' -v frame="$frame_ms" -v load="$load" -v cores="$(nproc)" '
+  {
+    if ($4 > wall) { wall = $4; wall_case = $1 }
+    if ($6 > cpu) { cpu = $6; cpu_case = $1 }
+    if ($4 * 1000 > frame) missed = missed (missed ? ", " : "") $1
+  }
+  END {
+    if (missed == "")
+      printf "Target met: every render fits in one frame; the slowest, %s, takes %.1f ms.", wall_case, wall * 1000
+    else
+      printf "Target not met in wall time for %s (the slowest, %s, takes %.1f ms).", missed, wall_case, wall * 1000
+    printf " The most work, %s, is %.1f ms of CPU time.", cpu_case, cpu * 1000
+    printf " The machine was shared while measuring (load average %s on %d cores), which weighs on the wall times and not on the CPU times.\n", load, cores }' <<<"$results"
+echo
+echo "Where the time goes: \`/hoy\` walks every delivery to find the day's, as the plain pass does, because the mirror has no index by day yet. \`/preventas\` walks every order once to find those still open, and its order form lists all 5 000 customers in Spanish order: about 2 MB of markup, which each level of the page and desktop frames copies once more into fresh memory. A keystroke in the picker matches 5 000 names and phones in comparison form and sorts only the six it shows."
