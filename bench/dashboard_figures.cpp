@@ -1,9 +1,11 @@
 // The figures the dashboard shows for one month, computed over a whole store, next to the floor
 // they are compared with: one plain pass over every row of the mirror (reading one field of each).
+// The balances are kept as rows come and go, as the application keeps them; here the opening
+// fills them in.
 // Prints: rows, seconds for the floor pass, seconds for the month's figures (medians of five).
 #include <cstdio>
 
-#include "domain/money/account_balance.h"
+#include "domain/money/kept_balances.h"
 #include "domain/money/unpaid_purchases.h"
 #include "domain/reports/collected_by_purpose.h"
 #include "domain/reports/daily_series.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   store::TableStore tables;
+  domain::KeptBalances kept(tables);
   tables.abrir(argv[1]);
   std::string_view from = argv[2], to = argv[3];
   boost::json::object settings = domain::default_settings();
@@ -53,7 +56,7 @@ int main(int argc, char** argv) {
     auto customers = domain::top_customers(entregas, clientes, from, to);
     auto products = domain::top_products(entregas, from, to);
     auto margins = domain::thinnest_margins(entregas, compras, from, to);
-    auto balances = domain::account_balances(repartos, movimientos, compras);
+    auto balances = kept.balances();
     auto unpaid = domain::unpaid_purchases(compras);
     sink = static_cast<std::size_t>(period.cobrado + purposes.costo + balances[0] + unpaid.total) +
            days.size() + customers.size() + products.size() + margins.size();

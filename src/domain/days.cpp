@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "store/ordered_index.h"
+
 namespace quelvo::domain {
 namespace {
 
@@ -95,8 +97,10 @@ std::string display_date(std::string_view day) {
   return out.append(day.substr(0, 4));
 }
 
+// The same test the store's index by day answers, so a rule that walks rows and one that asks the
+// index agree on every odd day text.
 bool in_period(std::string_view day, std::string_view from, std::string_view to) {
-  return (from.empty() || day >= from) && (to.empty() || day <= to);
+  return store::text_between(day, from, to);
 }
 
 std::vector<std::string> day_list(std::string_view from, std::string_view to) {

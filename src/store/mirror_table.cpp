@@ -1,6 +1,7 @@
 #include "store/mirror_table.h"
 
 #include <functional>
+#include <utility>
 
 namespace quelvo::store {
 namespace {
@@ -19,8 +20,40 @@ bool unsent(const Row& row) {
 }
 }  // namespace
 
-void MirrorTable::count_in(const Row& row) { unsent_ += unsent(row) ? 1 : 0; }
-void MirrorTable::count_out(const Row& row) { unsent_ -= unsent(row) ? 1 : 0; }
+MirrorTable::MirrorTable(std::string name, IndexedFields indexed) : name_(std::move(name)) {
+  if (!indexed.by_text.empty()) by_field_.emplace(indexed.by_text);
+  if (!indexed.by_order.empty()) by_order_.emplace(indexed.by_order);
+  if (!indexed.by_false.empty()) by_false_.emplace(indexed.by_false);
+}
+
+void MirrorTable::tally_in(const Row& row) {
+  unsent_ += unsent(row) ? 1 : 0;
+  for (RowWatcher* watcher : watchers_) watcher->row_in(row);
+}
+
+void MirrorTable::tally_out(const Row& row) {
+  unsent_ -= unsent(row) ? 1 : 0;
+  for (RowWatcher* watcher : watchers_) watcher->row_out(row);
+}
+
+void MirrorTable::place_in(const Row& row, std::size_t position) {
+  if (by_field_) by_field_->add(row, position);
+  if (by_order_) by_order_->add(row, position, slots_);
+  if (by_false_) by_false_->add(row, position);
+}
+
+void MirrorTable::place_out(const Row& row, std::size_t position) {
+  if (by_field_) by_field_->remove(row, position);
+  if (by_order_) by_order_->remove(row, position, slots_);
+  if (by_false_) by_false_->remove(row, position);
+}
+
+void MirrorTable::watch(RowWatcher& watcher) {
+  watchers_.push_back(&watcher);
+  for_each([&](const Row& row) { watcher.row_in(row); });
+}
+
+void MirrorTable::unwatch(RowWatcher& watcher) { std::erase(watchers_, &watcher); }
 
 std::size_t MirrorTable::slot_for(std::string_view key, std::size_t hash) const {
   std::size_t mask = index_.size() - 1;
@@ -52,7 +85,7 @@ void MirrorTable::rebuild_index(std::size_t capacity) {
 
 void MirrorTable::finish_loading() {
   rebuild_index(capacity_for(live_));
-  if (by_field_) by_field_->rebuild(slots_);
+  rebuild_field_indexes();
 }
 
 void MirrorTable::index_insert(std::string_view key, std::uint32_t position) {
@@ -80,21 +113,19 @@ void MirrorTable::index_remove(std::string_view key) {
 std::pair<std::size_t, Row> MirrorTable::set(Row row) {
   if (const Row* existing = find(row.key())) {
     auto position = static_cast<std::size_t>(existing - slots_.data());
-    count_out(*existing);
-    count_in(row);
-    if (by_field_) by_field_->remove(*existing, position);
-    if (by_field_) by_field_->add(row, position);
-    Row previous = std::move(slots_[position]);
-    slots_[position] = std::move(row);
+    tally_out(*existing);
+    place_out(*existing, position);
+    Row previous = std::exchange(slots_[position], std::move(row));
+    tally_in(slots_[position]);
+    place_in(slots_[position], position);
     return {position, std::move(previous)};
   }
   std::size_t position = slots_.size();
-  std::string_view key = row.key();
-  count_in(row);
-  if (by_field_) by_field_->add(row, position);
   slots_.push_back(std::move(row));
-  index_insert(key, static_cast<std::uint32_t>(position));
+  index_insert(slots_.back().key(), static_cast<std::uint32_t>(position));
   ++live_;
+  tally_in(slots_.back());
+  place_in(slots_.back(), position);
   return {position, Row()};
 }
 
@@ -103,10 +134,9 @@ std::pair<std::size_t, Row> MirrorTable::erase(std::string_view key) {
   if (existing == nullptr) return {0, Row()};
   auto position = static_cast<std::size_t>(existing - slots_.data());
   index_remove(key);
-  count_out(*existing);
-  if (by_field_) by_field_->remove(*existing, position);
-  Row previous = std::move(slots_[position]);
-  slots_[position] = Row();
+  tally_out(*existing);
+  place_out(*existing, position);
+  Row previous = std::exchange(slots_[position], Row());
   --live_;
   while (!slots_.empty() && !slots_.back()) slots_.pop_back();
   return {position, std::move(previous)};
@@ -118,18 +148,20 @@ void MirrorTable::restore(std::size_t position, Row row) {
     return;
   }
   if (position >= slots_.size()) slots_.resize(position + 1);
-  std::string_view key = row.key();
-  count_in(row);
-  if (by_field_) by_field_->add(row, position);
   slots_[position] = std::move(row);
-  index_insert(key, static_cast<std::uint32_t>(position));
+  index_insert(slots_[position].key(), static_cast<std::uint32_t>(position));
   ++live_;
+  tally_in(slots_[position]);
+  place_in(slots_[position], position);
 }
 
 void MirrorTable::clear() {
+  if (!watchers_.empty()) for_each([&](const Row& row) { tally_out(row); });
   slots_.clear();
   index_.clear();
   if (by_field_) by_field_->clear();
+  if (by_order_) by_order_->clear();
+  if (by_false_) by_false_->clear();
   live_ = 0;
   unsent_ = 0;
 }
@@ -142,19 +174,13 @@ void MirrorTable::compact_if_sparse() {
     if (row) packed.push_back(std::move(row));
   slots_ = std::move(packed);
   rebuild_index(index_.size());
-  if (by_field_) by_field_->rebuild(slots_);
+  rebuild_field_indexes();
 }
 
-std::vector<Row> MirrorTable::rows_with(const FieldKey& field, std::string_view text) const {
-  std::vector<Row> out;
-  if (!indexes(field)) {
-    for_each([&](const Row& row) {
-      if (row[field].is_string() && row[field].str() == text) out.push_back(row);
-    });
-    return out;
-  }
-  for (std::size_t position : by_field_->positions(text, slots_)) out.push_back(slots_[position]);
-  return out;
+void MirrorTable::rebuild_field_indexes() {
+  if (by_field_) by_field_->rebuild(slots_);
+  if (by_order_) by_order_->rebuild(slots_);
+  if (by_false_) by_false_->rebuild(slots_);
 }
 
 std::vector<Row> MirrorTable::rows() const {

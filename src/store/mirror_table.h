@@ -1,7 +1,8 @@
 #pragma once
 // The in-memory rows of one table: kept in the order keys were first added, found by key through a
 // flat hash index of positions. Removal leaves a hole that is squeezed out later, so positions stay
-// put while a transaction may still need to undo. A table may also be indexed by one text field.
+// put while a transaction may still need to undo. A table may also keep indexes of some fields (see
+// IndexedFields), and watchers kept in step with its rows.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,16 +10,23 @@
 #include <vector>
 
 #include "store/field_index.h"
+#include "store/flag_index.h"
+#include "store/ordered_index.h"
 #include "store/row.h"
+#include "store/row_watcher.h"
 
 namespace quelvo::store {
 
+// The fields a table keeps indexed; an empty name for none.
+struct IndexedFields {
+  std::string_view by_text = {};   // rows found by the exact text the field holds
+  std::string_view by_order = {};  // rows visited by a range of the text the field holds
+  std::string_view by_false = {};  // rows whose field is exactly false
+};
+
 class MirrorTable {
  public:
-  explicit MirrorTable(std::string name) : name_(std::move(name)) {}
-  // Also keeps the rows findable by the text of `indexed_field`.
-  MirrorTable(std::string name, std::string_view indexed_field)
-      : name_(std::move(name)), by_field_(std::in_place, indexed_field) {}
+  explicit MirrorTable(std::string name, IndexedFields indexed = {});
 
   const std::string& name() const { return name_; }
   std::size_t count() const { return live_; }
@@ -38,7 +46,7 @@ class MirrorTable {
   // Opening: rows straight from the database, whose keys are already unique per table, go in
   // without the index; finish_loading builds it once at the end.
   void append_loaded(Row row) {
-    count_in(row);
+    tally_in(row);
     slots_.push_back(std::move(row));
     ++live_;
   }
@@ -52,13 +60,59 @@ class MirrorTable {
       if (row) visit(row);
   }
   std::vector<Row> rows() const;
-  // Whether rows_with finds rows of this field without a walk.
+  // Whether for_each_with_text finds rows of this field without a walk.
   bool indexes(const FieldKey& field) const {
     return by_field_ && by_field_->field().id() == field.id();
   }
-  // The rows whose field holds exactly this text, in table order: through the index when the
-  // field is the indexed one, else by walking the table.
-  std::vector<Row> rows_with(const FieldKey& field, std::string_view text) const;
+  // Visits the rows whose field holds exactly this text, in table order: through the index when
+  // the field is the one indexed by text, else by walking the table.
+  template <typename F>
+  void for_each_with_text(const FieldKey& field, std::string_view text, F&& visit) const {
+    if (!indexes(field)) {
+      for_each([&](const Row& row) {
+        if (row[field].is_string() && row[field].str() == text) visit(row);
+      });
+      return;
+    }
+    for (std::size_t position : by_field_->positions(text, slots_)) visit(slots_[position]);
+  }
+  // Whether for_each_equal finds the rows holding this value without a walk.
+  bool finds(const FieldKey& field, const boost::json::value& value) const {
+    return (value.is_string() && indexes(field)) ||
+           (value.is_bool() && !value.get_bool() && by_false_ &&
+            by_false_->field().id() == field.id());
+  }
+  // Visits the rows whose field holds exactly this value (Value::equals), in table order.
+  template <typename F>
+  void for_each_equal(const FieldKey& field, const boost::json::value& value, F&& visit) const {
+    if (!finds(field, value)) {
+      for_each([&](const Row& row) {
+        if (row[field].equals(value)) visit(row);
+      });
+    } else if (value.is_string()) {
+      for_each_with_text(field, value.get_string(), visit);
+    } else {
+      for (std::uint32_t position : by_false_->positions()) visit(slots_[position]);
+    }
+  }
+  // Visits the rows whose field's text passes text_between (a value that is not text reads as
+  // empty text), in table order: through the index when the field is the one kept in order,
+  // else by walking the table.
+  template <typename F>
+  void for_each_between(const FieldKey& field, std::string_view from, std::string_view to,
+                        F&& visit) const {
+    if (!by_order_ || by_order_->field().id() != field.id()) {
+      for_each([&](const Row& row) {
+        if (text_between(row[field].str(), from, to)) visit(row);
+      });
+      return;
+    }
+    for (std::uint32_t position : by_order_->between(from, to, slots_)) visit(slots_[position]);
+  }
+
+  // Shows the watcher every row now in the table, then keeps it in step until unwatch.
+  void watch(RowWatcher& watcher);
+  void unwatch(RowWatcher& watcher);
 
  private:
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
@@ -72,8 +126,13 @@ class MirrorTable {
   void index_insert(std::string_view key, std::uint32_t position);
   void index_remove(std::string_view key);
   void rebuild_index(std::size_t capacity);
-  void count_in(const Row& row);
-  void count_out(const Row& row);
+  // What follows the rows' contents: the unsent count and the watchers.
+  void tally_in(const Row& row);
+  void tally_out(const Row& row);
+  // What follows the rows' positions: the field indexes.
+  void place_in(const Row& row, std::size_t position);
+  void place_out(const Row& row, std::size_t position);
+  void rebuild_field_indexes();
 
   std::string name_;
   std::vector<Row> slots_;
@@ -81,6 +140,9 @@ class MirrorTable {
   std::size_t unsent_ = 0;
   std::vector<Entry> index_;  // open addressing, linear probing
   std::optional<FieldIndex> by_field_;
+  std::optional<OrderedIndex> by_order_;
+  std::optional<FlagIndex> by_false_;
+  std::vector<RowWatcher*> watchers_;
 };
 
 }  // namespace quelvo::store

@@ -8,18 +8,26 @@
 namespace quelvo::store {
 namespace {
 
-// The lookups that run on every correction, over tables that grow by the million, are kept
-// indexed: a delivery's or a collection's split rows by its id.
-struct IndexedField {
+// The lookups that run on every correction or render, over tables that grow by the million, are
+// kept indexed: a delivery's or a collection's split rows by its id, the records a period's reports
+// read by their day (so a month's figures read that month's rows only), and the purchases still
+// unpaid.
+struct TableIndexes {
   std::string_view table;
-  std::string_view field;
+  IndexedFields fields;
 };
-constexpr IndexedField kIndexedFields[] = {{"repartos", "origen_id"}};
+constexpr TableIndexes kTableIndexes[] = {
+    {"entregas", {.by_order = "fecha"}},
+    {"cobros", {.by_order = "fecha"}},
+    {"repartos", {.by_text = "origen_id"}},
+    {"compras", {.by_order = "fecha", .by_false = "pagada"}},
+    {"movimientos", {.by_order = "fecha"}},
+};
 
 std::unique_ptr<MirrorTable> make_table(std::string_view name) {
-  for (const IndexedField& indexed : kIndexedFields)
+  for (const TableIndexes& indexed : kTableIndexes)
     if (indexed.table == name)
-      return std::make_unique<MirrorTable>(std::string(name), indexed.field);
+      return std::make_unique<MirrorTable>(std::string(name), indexed.fields);
   return std::make_unique<MirrorTable>(std::string(name));
 }
 
@@ -44,8 +52,11 @@ std::size_t Selection::count() const {
 }
 
 Selection WhereClause::equals(boost::json::value value) const {
-  if (value.is_string() && table_->indexes(field_))
-    return Selection(table_->rows_with(field_, value.get_string()));
+  if (table_->finds(field_, value)) {
+    std::vector<Row> chosen;
+    table_->for_each_equal(field_, value, [&](const Row& row) { chosen.push_back(row); });
+    return Selection(std::move(chosen));
+  }
   return Selection(*table_, [field = field_, value = std::move(value)](const Row& row) {
     return row[field].equals(value);
   });

@@ -68,6 +68,29 @@ class TableHandle {
   void for_each(F&& visit) const {
     table_->for_each(std::forward<F>(visit));
   }
+  // The rows whose field's text is from `from` to `to` (an empty bound is open), in table order;
+  // `fecha` of the dated records is found through an index, any other field by a walk.
+  template <typename F>
+  void for_each_between(const FieldKey& field, std::string_view from, std::string_view to,
+                        F&& visit) const {
+    table_->for_each_between(field, from, to, std::forward<F>(visit));
+  }
+  // The rows whose field holds exactly this text, in table order; see `where` for the index.
+  template <typename F>
+  void for_each_with_text(const FieldKey& field, std::string_view text, F&& visit) const {
+    table_->for_each_with_text(field, text, std::forward<F>(visit));
+  }
+  // Whether for_each_with_text finds rows of this field without a walk.
+  bool indexes(const FieldKey& field) const { return table_->indexes(field); }
+  // The rows whose field holds exactly this value, in table order; see `where` for the indexes.
+  template <typename F>
+  void for_each_equal(const FieldKey& field, const boost::json::value& value, F&& visit) const {
+    table_->for_each_equal(field, value, std::forward<F>(visit));
+  }
+
+  // Keeps a watcher in step with the table's rows, those already in it first.
+  void watch(RowWatcher& watcher) { table_->watch(watcher); }
+  void unwatch(RowWatcher& watcher) { table_->unwatch(watcher); }
 
   void put(const boost::json::object& row);
   void bulk_put(const std::vector<boost::json::object>& rows);
@@ -77,8 +100,8 @@ class TableHandle {
   void bulk_delete(const std::vector<std::string>& keys);
   void clear();
 
-  // Strict comparison, as Value::equals. `repartos` by `origen_id` with a text is found through an
-  // index; every other lookup walks the table.
+  // Strict comparison, as Value::equals. `repartos` by `origen_id` with a text and `compras` by
+  // `pagada` false are found through an index; every other lookup walks the table.
   WhereClause where(std::string_view field) const { return WhereClause(*table_, field); }
   Selection filter(std::function<bool(const Row&)> test) const {
     return Selection(*table_, std::move(test));

@@ -4,26 +4,23 @@
 #include "domain/row_values.h"
 
 namespace quelvo::domain {
-namespace {
 
-using Balances = std::array<std::int64_t, kAccountCount>;
-
-// Adds `sign` times the row's amount to its account, when it names one of the four.
-void add_to_account(Balances& balances, const store::Row& row, int sign) {
+void add_to_balances(AccountBalances& balances, BalanceTable table, const store::Row& row,
+                     int times) {
+  if (table == BalanceTable::compras && is_false(row[key::pagada])) return;
+  const int sign = table == BalanceTable::repartos ? +1 : -1;
   if (const int cuenta = account_number(row[key::cuenta]); cuenta != 0)
-    balances[cuenta - 1] += sign * cents_of(row[key::monto]);
+    balances[cuenta - 1] += sign * times * cents_of(row[key::monto]);
 }
 
-}  // namespace
-
-Balances account_balances(RowSource repartos, RowSource movimientos, RowSource compras) {
-  Balances balances{};
-  repartos.for_each([&](const store::Row& reparto) { add_to_account(balances, reparto, +1); });
-  movimientos.for_each(
-      [&](const store::Row& movimiento) { add_to_account(balances, movimiento, -1); });
-  compras.for_each([&](const store::Row& compra) {
-    if (!is_false(compra[key::pagada])) add_to_account(balances, compra, -1);
-  });
+AccountBalances account_balances(RowSource repartos, RowSource movimientos, RowSource compras) {
+  AccountBalances balances{};
+  const auto add_all = [&](RowSource rows, BalanceTable table) {
+    rows.for_each([&](const store::Row& row) { add_to_balances(balances, table, row, 1); });
+  };
+  add_all(repartos, BalanceTable::repartos);
+  add_all(movimientos, BalanceTable::movimientos);
+  add_all(compras, BalanceTable::compras);
   return balances;
 }
 

@@ -1,6 +1,5 @@
 #include "domain/money/purchase_vat_totals.h"
 
-#include "domain/days.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 
@@ -9,8 +8,8 @@ namespace quelvo::domain {
 PurchaseVatTotals purchase_vat_totals(RowSource compras, std::string_view from,
                                       std::string_view to) {
   PurchaseVatTotals totals;
-  compras.for_each([&](const store::Row& compra) {
-    if (is_false(compra[key::pagada]) || !in_period(compra[key::fecha].str(), from, to)) return;
+  compras.for_each_between(key::fecha, from, to, [&](const store::Row& compra) {
+    if (is_false(compra[key::pagada])) return;
     if (is_true(compra[key::con_iva])) {
       totals.con_neto += cents_of(compra[key::neto]);
       totals.con_iva += cents_of(compra[key::iva]);

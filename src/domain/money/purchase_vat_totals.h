@@ -13,6 +13,8 @@ struct PurchaseVatTotals {
   std::int64_t con_total = 0;  // their amounts
   std::int64_t sin_total = 0;  // amounts of the purchases without VAT
   std::int64_t total = 0;      // con_total + sin_total
+
+  bool operator==(const PurchaseVatTotals&) const = default;
 };
 
 // Over the purchases not unpaid whose `fecha` is in the period (an empty bound is open).

@@ -20,8 +20,7 @@ bool listed_before(const store::Row& a, const store::Row& b) {
 
 UnpaidPurchases unpaid_purchases(RowSource compras) {
   UnpaidPurchases unpaid;
-  compras.for_each([&](const store::Row& compra) {
-    if (!is_false(compra[key::pagada])) return;
+  compras.for_each_equal(key::pagada, false, [&](const store::Row& compra) {
     unpaid.compras.push_back(compra);
     unpaid.total += cents_of(compra[key::monto]);
   });

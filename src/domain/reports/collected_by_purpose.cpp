@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "domain/days.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 #include "domain/settings.h"
@@ -14,9 +13,8 @@ namespace {
 // Ids of the period's origins that collected something; views into the rows, alive for the call.
 void add_origins(ViewSet& ids, RowSource rows, const store::FieldKey& amount, std::string_view from,
                  std::string_view to) {
-  rows.for_each([&](const store::Row& row) {
-    if (in_period(row[key::fecha].str(), from, to) && cents_of(row[amount]) > 0)
-      ids.insert(record_id(row));
+  rows.for_each_between(key::fecha, from, to, [&](const store::Row& row) {
+    if (cents_of(row[amount]) > 0) ids.insert(record_id(row));
   });
 }
 
@@ -50,10 +48,9 @@ CollectedByPurpose collected_by_purpose(RowSource entregas, RowSource cobros, Ro
   add_origins(origins, cobros, key::monto, from, to);
   CollectedByPurpose collected;
   const Totals totals = totals_by_account(collected, settings);
-  repartos.for_each([&](const store::Row& reparto) {
+  repartos.for_each_with_text_in(key::origen_id, origins, [&](const store::Row& reparto) {
     const int cuenta = account_number(reparto[key::cuenta]);
-    if (cuenta == 0 || !is_split_of_sale(reparto)) return;
-    if (origins.contains(reparto[key::origen_id].str()))
+    if (cuenta != 0 && is_split_of_sale(reparto))
       *totals[cuenta - 1] += cents_of(reparto[key::monto]);
   });
   return collected;

@@ -13,6 +13,8 @@ struct CollectedByPurpose {
   std::int64_t transporte = 0;  // into the delivery account
   std::int64_t ganancia = 0;    // into the profit account
   std::int64_t gastos = 0;      // into the expenses account
+
+  bool operator==(const CollectedByPurpose&) const = default;
 };
 
 // The split rows of the deliveries and collections of the period that collected money, added by

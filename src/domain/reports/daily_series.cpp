@@ -24,13 +24,15 @@ std::vector<DayFigures> daily_series(RowSource entregas, RowSource cobros, std::
                                      std::string_view to) {
   std::vector<DayFigures> series;
   for (std::string& day : day_list(from, to)) series.push_back({std::move(day)});
-  entregas.for_each([&](const store::Row& entrega) {
+  if (series.empty()) return series;
+  const std::string_view first = series.front().fecha, last = series.back().fecha;
+  entregas.for_each_between(key::fecha, first, last, [&](const store::Row& entrega) {
     if (DayFigures* entry = entry_of(series, entrega)) {
       ++entry->entregas;
       entry->cobrado += cents_of(entrega[key::monto_cobrado]);
     }
   });
-  cobros.for_each([&](const store::Row& cobro) {
+  cobros.for_each_between(key::fecha, first, last, [&](const store::Row& cobro) {
     if (DayFigures* entry = entry_of(series, cobro)) entry->cobrado += cents_of(cobro[key::monto]);
   });
   return series;

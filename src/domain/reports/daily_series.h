@@ -13,6 +13,8 @@ struct DayFigures {
   std::string fecha;
   std::int64_t entregas = 0;  // deliveries of the day, whatever their result
   std::int64_t cobrado = 0;   // collected at those deliveries plus the day's collections
+
+  bool operator==(const DayFigures&) const = default;
 };
 
 // One entry for every day of the day list from `from` to `to` (at most 62), zeros included.

@@ -1,6 +1,5 @@
 #include "domain/reports/period_figures.h"
 
-#include "domain/days.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 
@@ -12,8 +11,8 @@ template <class Counts>
 std::int64_t period_sum(RowSource rows, const store::FieldKey& amount, std::string_view from,
                         std::string_view to, Counts counts) {
   std::int64_t sum = 0;
-  rows.for_each([&](const store::Row& row) {
-    if (in_period(row[key::fecha].str(), from, to) && counts(row)) sum += cents_of(row[amount]);
+  rows.for_each_between(key::fecha, from, to, [&](const store::Row& row) {
+    if (counts(row)) sum += cents_of(row[amount]);
   });
   return sum;
 }

@@ -12,6 +12,8 @@ struct PeriodFigures {
   std::int64_t comprado = 0;  // purchases, once paid
   std::int64_t gastado = 0;   // payments and withdrawals alike
   std::int64_t utilidad = 0;  // cobrado − comprado − gastado
+
+  bool operator==(const PeriodFigures&) const = default;
 };
 
 PeriodFigures period_figures(RowSource entregas, RowSource cobros, RowSource compras,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "domain/days.h"
 #include "domain/form_groups.h"
 #include "domain/money/rounding.h"
 #include "domain/record_keys.h"
@@ -22,8 +21,7 @@ struct Margin {
 std::vector<Margin> sales(FormGroups& groups, RowSource entregas, std::string_view from,
                           std::string_view to) {
   std::vector<Margin> margins;
-  entregas.for_each([&](const store::Row& entrega) {
-    if (!is_sale_in(entrega, from, to)) return;
+  for_each_sale(entregas, from, to, [&](const store::Row& entrega) {
     const std::size_t group = groups.group_of(entrega[key::descripcion].str());
     if (group == FormGroups::npos) return;
     if (group == margins.size()) margins.push_back({{groups.name(group)}});
@@ -35,8 +33,7 @@ std::vector<Margin> sales(FormGroups& groups, RowSource entregas, std::string_vi
 // Only purchases of products that were sold are kept.
 void add_costs(std::vector<Margin>& margins, FormGroups& groups, RowSource compras,
                std::string_view from, std::string_view to) {
-  compras.for_each([&](const store::Row& compra) {
-    if (!in_period(compra[key::fecha].str(), from, to)) return;
+  compras.for_each_between(key::fecha, from, to, [&](const store::Row& compra) {
     const std::size_t group = groups.find(compra[key::detalle].str());
     if (group != FormGroups::npos) margins[group].product.costo += cents_of(compra[key::monto]);
   });

@@ -17,6 +17,8 @@ struct ProductMargin {
   std::int64_t venta = 0;
   std::int64_t costo = 0;
   double margen = 0;  // percentage with one decimal; negative when sold below cost
+
+  bool operator==(const ProductMargin&) const = default;
 };
 
 // Sales over the period's deliveries that were made; costs over all the period's purchases, paid or

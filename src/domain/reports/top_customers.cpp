@@ -13,8 +13,7 @@ namespace {
 std::vector<CustomerTotal> totals_by_customer(RowSource entregas, std::string_view from,
                                               std::string_view to, TextMap<std::size_t>& index) {
   std::vector<CustomerTotal> totals;
-  entregas.for_each([&](const store::Row& entrega) {
-    if (!is_sale_in(entrega, from, to)) return;
+  for_each_sale(entregas, from, to, [&](const store::Row& entrega) {
     const std::string_view id = entrega[key::cliente_id].str();
     auto at = index.find(id);
     if (at == index.end()) {

@@ -15,6 +15,8 @@ struct CustomerTotal {
   std::string nombre;  // "Cliente" when the customer is not found
   std::int64_t total = 0;
   std::int64_t cantidad = 0;  // deliveries
+
+  bool operator==(const CustomerTotal&) const = default;
 };
 
 // Over the period's deliveries that were made, by customer: the highest totals first, equal totals

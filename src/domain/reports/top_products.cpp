@@ -13,8 +13,7 @@ std::vector<ProductTotal> top_products(RowSource entregas, std::string_view from
                                        std::string_view to, std::size_t limit) {
   FormGroups groups;
   std::vector<ProductTotal> products;
-  entregas.for_each([&](const store::Row& entrega) {
-    if (!is_sale_in(entrega, from, to)) return;
+  for_each_sale(entregas, from, to, [&](const store::Row& entrega) {
     const std::size_t group = groups.group_of(entrega[key::descripcion].str());
     if (group == FormGroups::npos) return;
     if (group == products.size()) products.push_back({groups.name(group)});

@@ -15,6 +15,8 @@ struct ProductTotal {
   std::string nombre;         // the first trimmed description met
   std::int64_t cantidad = 0;  // deliveries
   std::int64_t total = 0;
+
+  bool operator==(const ProductTotal&) const = default;
 };
 
 // Over the period's deliveries that were made, skipping empty descriptions: most deliveries first,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "access/signed_in_user.h"
+#include "domain/money/kept_balances.h"
 #include "shell/store/action_result.h"
 #include "shell/store/sync_trigger.h"
 #include "store/preferences.h"
@@ -76,6 +77,8 @@ class AppStore {
   const store::Row* document(std::string_view key) const;
   boost::json::object document_object(std::string_view key) const;
   std::size_t pendientes() const;
+  // The four account balances, kept as rows are written rather than added up on each read.
+  const domain::KeptBalances& balances() const { return balances_; }
   ConnectionNotice connection_notice() const;
 
   // ---- what actions use ----
@@ -120,6 +123,7 @@ class AppStore {
   store::TableStore& tables_;
   store::Preferences& preferences_;
   Clock clock_;
+  domain::KeptBalances balances_;
   access::SignedInUser user_;
   bool ready_ = false;
   bool online_ = true;

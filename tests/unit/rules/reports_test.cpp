@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "domain/money/purchase_vat_totals.h"
+#include "domain/money/unpaid_purchases.h"
 #include "domain/reports/collected_by_purpose.h"
 #include "domain/reports/daily_series.h"
 #include "domain/reports/period_figures.h"
@@ -8,6 +10,8 @@
 #include "domain/reports/top_products.h"
 #include "domain/settings.h"
 #include "rules/rows.h"
+#include "store/table_store.h"
+#include "support/temp_folder.h"
 
 namespace quelvo::domain {
 namespace {
@@ -128,6 +132,62 @@ TEST_F(ReportsTest, TopProductsJoinDescriptionsByComparisonForm) {
   EXPECT_EQ(top[1].total, 11000);
   // From the 2nd on, the product is named as written on the 3rd.
   EXPECT_EQ(top_products(entregas, "2025-03-02", "").front().nombre, "milanesa");
+}
+
+// A live table is read through its indexes, a list of rows by walking it: both must give the same
+// figures in the same order, odd rows included. A delivery without a day or with an hour in it, and
+// a collection whose id is empty, which an empty origin of a split row matches.
+TEST_F(ReportsTest, LiveTablesGiveTheFiguresTheirRowsGive) {
+  entregas.push_back(testing::row(R"({"id":"e7","cliente_id":"ana","descripcion":"Pan",)"
+                                  R"("monto_total":800,"monto_cobrado":800})"));
+  entregas.push_back(
+      testing::row(R"({"id":"e8","fecha":"2025-03-03T09:30","cliente_id":"bruno",)"
+                   R"("descripcion":"Queso","monto_total":900,"monto_cobrado":900})"));
+  cobros.push_back(testing::row(R"({"id":"","fecha":"2025-03-05","monto":300})"));
+  repartos.push_back(testing::row(R"({"id":"r9","origen_id":3,"cuenta":2,"monto":40})"));
+  repartos.push_back(testing::row(R"({"id":"r10","cuenta":4,"monto":60})"));
+  compras.push_back(testing::row(R"({"id":"p4","fecha":20250301,"detalle":"Queso","monto":5})"));
+  test::TempFolder folder;
+  store::TableStore tables;
+  tables.abrir(folder.path() / "quelvo.db");
+  for (const auto& [name, rows] : {std::pair{"entregas", &entregas},
+                                   {"cobros", &cobros},
+                                   {"compras", &compras},
+                                   {"movimientos", &movimientos},
+                                   {"repartos", &repartos},
+                                   {"clientes", &clientes}})
+    for (const store::Row& row : *rows) tables[name].put(row.to_object());
+  const auto live = [&](std::string_view name) { return tables[name]; };
+  const boost::json::object settings = default_settings();
+  const struct {
+    std::string_view from, to;
+  } periods[] = {{"", ""},
+                 {"2025-03-01", "2025-03-31"},
+                 {"2025-03-03", ""},
+                 {"", "2025-03-01"},
+                 {"2025-03-03", "2025-03-03"}};
+  for (const auto& [from, to] : periods) {
+    SCOPED_TRACE(std::string(from) + " / " + std::string(to));
+    EXPECT_EQ(period_figures(live("entregas"), live("cobros"), live("compras"), live("movimientos"),
+                             from, to),
+              period_figures(entregas, cobros, compras, movimientos, from, to));
+    EXPECT_EQ(collected_by_purpose(live("entregas"), live("cobros"), live("repartos"), settings,
+                                   from, to),
+              collected_by_purpose(entregas, cobros, repartos, settings, from, to));
+    EXPECT_EQ(daily_series(live("entregas"), live("cobros"), from, to),
+              daily_series(entregas, cobros, from, to));
+    EXPECT_EQ(top_customers(live("entregas"), live("clientes"), from, to),
+              top_customers(entregas, clientes, from, to));
+    EXPECT_EQ(top_products(live("entregas"), from, to), top_products(entregas, from, to));
+    EXPECT_EQ(thinnest_margins(live("entregas"), live("compras"), from, to),
+              thinnest_margins(entregas, compras, from, to));
+    EXPECT_EQ(purchase_vat_totals(live("compras"), from, to),
+              purchase_vat_totals(compras, from, to));
+  }
+  const UnpaidPurchases unpaid = unpaid_purchases(live("compras"));
+  ASSERT_EQ(unpaid.compras.size(), 1u);
+  EXPECT_EQ(unpaid.compras[0].key(), "p1");
+  EXPECT_EQ(unpaid.total, unpaid_purchases(compras).total);
 }
 
 TEST(ThinnestMargins, LowestFirstAndBelowCostIsNegative) {

@@ -14,6 +14,11 @@ static_assert(VisitableRows<store::TableHandle>);
 static_assert(VisitableRows<store::MirrorTable>);
 static_assert(RowRange<std::vector<store::Row>>);
 static_assert(!VisitableRows<std::vector<int>> && !RowRange<std::vector<int>>);
+// A live table answers the narrower visits through its indexes; a vector of rows by a walk.
+static_assert(RangeVisitable<store::TableHandle> && ValueLookup<store::TableHandle> &&
+              TextLookup<store::TableHandle>);
+static_assert(!RangeVisitable<std::vector<store::Row>> && !ValueLookup<std::vector<store::Row>> &&
+              !TextLookup<std::vector<store::Row>>);
 
 // The rules walk the live mirror of a table in place, as they walk a vector of rows.
 TEST(RowSource, WalksTheMirrorAndVectorsAlike) {

@@ -179,20 +179,53 @@ TEST_F(TableStoreTest, LookupsCompareWithoutTypeConversionAndKeepMirrorOrder) {
       1u);
 }
 
+// Drives a table through every kind of change an index must follow: puts, removals, transactions
+// rolled back, clears, and removals enough to squeeze the holes out. `check` runs after each step.
+void random_changes(TableStore& store, TableHandle table, int steps, int keys,
+                    const std::function<json::value()>& make_field, std::string_view field,
+                    const std::function<void(int)>& check) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % n); };
+  auto key = [&] { return "r" + std::to_string(pick(keys)); };
+  auto put = [&] { table.put({{"id", key()}, {field, make_field()}}); };
+  for (int step = 0; step < steps; ++step) {
+    switch (pick(6)) {
+      case 0:
+      case 1:
+        put();
+        break;
+      case 2:
+        table.remove(key());
+        break;
+      case 3:
+        EXPECT_THROW(store.transaction([&] {
+          put();
+          table.remove(key());
+          put();
+          throw StoreError("corte");
+        }),
+                     StoreError);
+        break;
+      case 4:
+        if (pick(20) == 0) table.clear();
+        break;
+      default:
+        for (int i = 0; i < 30; ++i) table.remove(key());
+    }
+    check(step);
+  }
+}
+
 // Split rows are found by their origin through an index; whatever happens to the table, the index
 // must answer exactly what a walk answers, in the same order.
 TEST_F(TableStoreTest, SplitRowsByOriginAgreeWithAWalkThroughEveryKindOfChange) {
   auto repartos = store["repartos"];
-  std::mt19937 random(7);
-  auto pick = [&](int n) { return static_cast<int>(random() % n); };
+  std::mt19937 random(11);
   auto origin = [&]() -> json::value {
-    int o = pick(6);
+    int o = static_cast<int>(random() % 6);
     return o == 5 ? json::value(3) : json::value("e" + std::to_string(o));
   };
-  auto put = [&] {
-    repartos.put({{"id", "r" + std::to_string(pick(40))}, {"origen_id", origin()}});
-  };
-  auto check = [&](int step) {
+  random_changes(store, repartos, 600, 40, origin, "origen_id", [&](int step) {
     for (const char* id : {"e0", "e1", "e2", "e3", "e4", "3"}) {
       auto walked = repartos.filter(
           [&](const Row& r) { return r[FieldKey("origen_id")].equals(json::value(id)); });
@@ -200,38 +233,81 @@ TEST_F(TableStoreTest, SplitRowsByOriginAgreeWithAWalkThroughEveryKindOfChange) 
                 keys_of(walked.to_array()))
           << "step " << step << " origin " << id;
     }
-  };
-  for (int step = 0; step < 600; ++step) {
-    switch (pick(6)) {
-      case 0:
-      case 1:
-        put();
-        break;
-      case 2:
-        repartos.remove("r" + std::to_string(pick(40)));
-        break;
-      case 3:
-        EXPECT_THROW(store.transaction([&] {
-          put();
-          repartos.remove("r" + std::to_string(pick(40)));
-          put();
-          throw StoreError("corte");
-        }),
-                     StoreError);
-        break;
-      case 4:
-        if (pick(20) == 0) repartos.clear();
-        break;
-      default:
-        for (int i = 0; i < 30; ++i) repartos.remove("r" + std::to_string(pick(40)));
-    }
-    check(step);
-  }
+  });
   reopen();
   auto walked = (*reopened)["repartos"].filter(
       [](const Row& r) { return r[FieldKey("origen_id")].equals(json::value("e1")); });
   EXPECT_EQ(keys_of((*reopened)["repartos"].where("origen_id").equals("e1").to_array()),
             keys_of(walked.to_array()));
+}
+
+// Unpaid purchases are found through an index of the rows whose `pagada` is exactly false; it must
+// answer what a walk answers, in the same order, and nothing else that merely reads as false.
+TEST_F(TableStoreTest, UnpaidPurchasesAgreeWithAWalkThroughEveryKindOfChange) {
+  auto compras = store["compras"];
+  const json::value flags[] = {false, true, "false", 0, nullptr};
+  std::mt19937 random(13);
+  auto flag = [&] { return flags[random() % std::size(flags)]; };
+  auto walked = [&](TableHandle table) {
+    return keys_of(
+        table.filter([](const Row& r) { return r[FieldKey("pagada")].equals(false); }).to_array());
+  };
+  random_changes(store, compras, 600, 40, flag, "pagada", [&](int step) {
+    ASSERT_EQ(keys_of(compras.where("pagada").equals(false).to_array()), walked(compras))
+        << "step " << step;
+  });
+  reopen();
+  EXPECT_EQ(keys_of((*reopened)["compras"].where("pagada").equals(false).to_array()),
+            walked(compras));
+}
+
+// The rows of a period are visited through an index by day; whatever happens to the table, it must
+// visit exactly the rows a walk with the same test finds, in table order. Enough rows share few
+// days that the index splits and drops its blocks; odd days (missing, a number, a stamp) read as
+// their text or as empty text.
+TEST_F(TableStoreTest, RowsOfAPeriodAgreeWithAWalkThroughEveryKindOfChange) {
+  const FieldKey fecha("fecha");
+  const struct {
+    std::string_view from, to;
+  } periods[] = {
+      {"", ""},           {"2025-03-01", "2025-03-31"},     {"2025-03-01", ""},
+      {"", "2025-03-01"}, {"2025-03-01T", "2025-03-01T99"}, {"2025-03-31", "2025-03-01"}};
+  const json::value days[] = {"2025-03-01", "2025-03-01T10:00:00.000Z",
+                              "2025-02-28", "2025-03-31",
+                              "2025-04-01", "",
+                              nullptr,      20250301,
+                              "2025-03-15"};
+  auto visited = [&](TableHandle table, std::string_view from, std::string_view to) {
+    std::vector<std::string> keys;
+    table.for_each_between(fecha, from, to, [&](const Row& r) { keys.emplace_back(r.key()); });
+    return keys;
+  };
+  auto walked = [&](TableHandle table, std::string_view from, std::string_view to) {
+    return keys_of(table
+                       .filter([&](const Row& r) {
+                         std::string_view day = r[fecha].str();
+                         return (from.empty() || day >= from) && (to.empty() || day <= to);
+                       })
+                       .to_array());
+  };
+  auto entregas = store["entregas"];
+  std::mt19937 random(3);
+  std::vector<json::object> many;
+  for (int i = 0; i < 3000; ++i) {
+    many.push_back({{"id", "r" + std::to_string(i)}});
+    if (i % 7 != 0) many.back()["fecha"] = days[random() % std::size(days)];
+  }
+  entregas.bulk_put(many);
+  auto day = [&] { return days[random() % std::size(days)]; };
+  random_changes(store, entregas, 300, 3000, day, "fecha", [&](int step) {
+    for (const auto& period : periods)
+      ASSERT_EQ(visited(entregas, period.from, period.to), walked(entregas, period.from, period.to))
+          << "step " << step << " from " << period.from << " to " << period.to;
+  });
+  reopen();
+  for (const auto& period : periods)
+    EXPECT_EQ(visited((*reopened)["entregas"], period.from, period.to),
+              walked(entregas, period.from, period.to));
 }
 
 // The count of unsent rows follows every kind of change, undone ones included, and a reopening.
