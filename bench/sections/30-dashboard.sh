@@ -19,8 +19,8 @@ for rows in 100000 1000000; do
   measured+=("$pass" "$figures")
 done
 echo
-echo "Target: no more than one plain pass at 1 000 000 rows. The figures read the month's rows only: deliveries, collections, purchases and movements are found through an index by day, the split rows of the month's deliveries through the index by origin, unpaid purchases through an index of their own, and the balances are kept up to date as rows are written instead of being added up over every split row. Only the customers' names still take a walk of the customers table."
+echo "Target: no more than one plain pass at 1 000 000 rows. The figures read the month's rows only: deliveries, collections, purchases and movements are found through an index by day, the split rows of the month's deliveries through the index by origin and unpaid purchases through an index of their own, while the four balances are kept up to date as rows are written, so every split row is added up once as the program starts rather than on every render. The one walk left is of the customers table, for the names of the best customers."
 awk -v small_pass="${measured[0]}" -v small="${measured[1]}" -v large_pass="${measured[2]}" \
   -v large="${measured[3]}" 'BEGIN {
-  printf "From 100 000 to 1 000 000 rows the plain pass grows %.1f-fold and the figures %.1f-fold: they follow the month, not the store. At 100 000 rows, where the month is a sixth of all deliveries, visiting its rows through the indexes costs about as much as the plain pass.\n",
-    large_pass / small_pass, large / small }'
+  printf "From 100 000 to 1 000 000 rows the plain pass grows %.1f-fold and the figures %.1f-fold: they follow the month, not the store. The little that grows is the time to reach the rows of the month, scattered over a larger mirror, and the walk of the customers table. At 100 000 rows, where the month holds a sixth of all deliveries, the figures cost %.2f plain passes.\n",
+    large_pass / small_pass, large / small, small / small_pass }'

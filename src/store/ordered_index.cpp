@@ -35,11 +35,7 @@ void OrderedIndex::add(const Row& row, std::size_t position, const std::vector<R
     return order < 0 || (order == 0 && entry < at);
   });
   if (place.block == blocks_.size()) {
-    // Past every entry, the usual case of a new row of a new day: the last block fills up whole.
-    if (blocks_.empty() || blocks_.back().size() == kBlockSize) {
-      blocks_.emplace_back().reserve(kBlockSize);
-    }
-    blocks_.back().push_back(at);
+    append(at);
     return;
   }
   if (blocks_[place.block].size() == kBlockSize) {
@@ -74,22 +70,40 @@ void OrderedIndex::remove(const Row& row, std::size_t position, const std::vecto
   if (block.empty()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(place.block));
 }
 
+// Past every entry, the usual case of a new row of a new day: the last block fills up whole.
+void OrderedIndex::append(std::uint32_t position) {
+  if (blocks_.empty() || blocks_.back().size() == kBlockSize)
+    blocks_.emplace_back().reserve(kBlockSize);
+  blocks_.back().push_back(position);
+}
+
 // Rows are mostly loaded in the order they were written, which is nearly the order of their days,
-// so the sort is usually skipped; when it is not, it works on the texts gathered once rather than
-// reading rows scattered over the whole mirror at every comparison.
+// so they usually go in as they come, with nothing more to hold at the opening's peak of memory.
 void OrderedIndex::rebuild(const std::vector<Row>& slots) {
+  clear();
+  std::string_view previous;
+  for (std::size_t position = 0; position < slots.size(); ++position) {
+    if (!slots[position]) continue;
+    const std::string_view text = text_of(slots[position]);
+    if (text < previous) {
+      rebuild_by_sorting(slots);
+      return;
+    }
+    previous = text;
+    append(static_cast<std::uint32_t>(position));
+  }
+}
+
+// The sort works on the texts gathered once, rather than reading rows scattered over the whole
+// mirror at every comparison.
+void OrderedIndex::rebuild_by_sorting(const std::vector<Row>& slots) {
   clear();
   std::vector<std::pair<std::string_view, std::uint32_t>> keyed;
   for (std::size_t position = 0; position < slots.size(); ++position)
     if (slots[position])
       keyed.emplace_back(text_of(slots[position]), static_cast<std::uint32_t>(position));
-  if (!std::is_sorted(keyed.begin(), keyed.end())) std::sort(keyed.begin(), keyed.end());
-  for (std::size_t start = 0; start < keyed.size(); start += kBlockSize) {
-    Block& block = blocks_.emplace_back();
-    block.reserve(kBlockSize);
-    const std::size_t end = std::min(keyed.size(), start + kBlockSize);
-    for (std::size_t i = start; i < end; ++i) block.push_back(keyed[i].second);
-  }
+  std::sort(keyed.begin(), keyed.end());
+  for (const auto& [text, position] : keyed) append(position);
 }
 
 std::vector<std::uint32_t> OrderedIndex::between(std::string_view from, std::string_view to,

@@ -45,6 +45,8 @@ class OrderedIndex {
   // whether the entry at a position comes before it.
   template <class ComesBefore>
   Place first_not_before(ComesBefore comes_before) const;
+  void append(std::uint32_t position);
+  void rebuild_by_sorting(const std::vector<Row>& slots);
   std::string_view text_at(std::uint32_t position, const std::vector<Row>& slots) const;
   std::string_view text_of(const Row& row) const { return row[field_].str(); }
 
