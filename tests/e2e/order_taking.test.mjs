@@ -48,21 +48,27 @@ async function openOrders(session) {
   return opened;
 }
 
+// The order form of a program whose catalog holds one product, Queso at 1.000,00, with this stock;
+// the form is opened on a new customer of that name.
+async function orderForNewCustomer(session, nombre, stock) {
+  await withAdministrator(session);
+  putRow(session.profile, "meta", {
+    key: "catalogo",
+    vendedores: [],
+    proveedores: [],
+    precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock }],
+  });
+  const opened = await openOrders(session);
+  await opened.page.getByRole("button", { name: "Nuevo cliente" }).click();
+  await opened.page.getByLabel("Nombre", { exact: true }).fill(nombre);
+  return opened;
+}
+
 test("an order taken at the computer for a new customer is among the accepted orders", async () => {
   const session = newProfile();
   const { profile } = session;
   try {
-    await withAdministrator(session);
-    putRow(profile, "meta", {
-      key: "catalogo",
-      vendedores: [],
-      proveedores: [],
-      precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock: 10 }],
-    });
-    const { quelvo, page } = await openOrders(session);
-
-    await page.getByRole("button", { name: "Nuevo cliente" }).click();
-    await page.getByLabel("Nombre", { exact: true }).fill("<b>Rosa</b> Díaz");
+    const { quelvo, page } = await orderForNewCustomer(session, "<b>Rosa</b> Díaz", 10);
     await page.getByLabel("Teléfono").fill("341 555-0101");
     await page.getByRole("radio", { name: "Cuenta corriente" }).check();
     await page.getByRole("button", { name: "Continuar" }).click();
@@ -186,16 +192,7 @@ test("an order taken at the computer is delivered in part, 600,00 of 1.000,00 co
   const session = newProfile();
   const { profile } = session;
   try {
-    await withAdministrator(session);
-    putRow(profile, "meta", {
-      key: "catalogo",
-      vendedores: [],
-      proveedores: [],
-      precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock: 4 }],
-    });
-    const { quelvo, page } = await openOrders(session);
-    await page.getByRole("button", { name: "Nuevo cliente" }).click();
-    await page.getByLabel("Nombre", { exact: true }).fill("Kiosco Luna");
+    const { quelvo, page } = await orderForNewCustomer(session, "Kiosco Luna", 4);
     await page.getByRole("button", { name: "Continuar" }).click();
     await page.getByLabel("Cantidad de Queso").fill("1");
     await page.getByText("1 productos · 1 unid.").waitFor();
