@@ -3,7 +3,9 @@
 // flat hash index of positions. Removal leaves a hole that is squeezed out later, so positions stay
 // put while a transaction may still need to undo. A table may also keep indexes of some fields (see
 // IndexedFields), and watchers kept in step with its rows.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,6 +110,30 @@ class MirrorTable {
       return;
     }
     for (std::uint32_t position : by_order_->between(from, to, slots_)) visit(slots_[position]);
+  }
+  // Visits the rows whose field reads as one of `texts` (a value that is not text reads as empty
+  // text), in table order: through the index when the field is the one kept in order, else by
+  // walking the table.
+  template <typename F>
+  void for_each_reading(const FieldKey& field, std::initializer_list<std::string_view> texts,
+                        F&& visit) const {
+    const auto reads_one = [&](const Row& row) {
+      return std::find(texts.begin(), texts.end(), row[field].str()) != texts.end();
+    };
+    if (!by_order_ || by_order_->field().id() != field.id()) {
+      for_each([&](const Row& row) {
+        if (reads_one(row)) visit(row);
+      });
+      return;
+    }
+    std::vector<std::uint32_t> positions;
+    for (std::string_view text : texts) {
+      const std::vector<std::uint32_t> reading = by_order_->reading(text, slots_);
+      positions.insert(positions.end(), reading.begin(), reading.end());
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    for (std::uint32_t position : positions) visit(slots_[position]);
   }
 
   // Shows the watcher every row now in the table, then keeps it in step until unwatch.

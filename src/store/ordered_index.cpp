@@ -108,10 +108,22 @@ void OrderedIndex::rebuild_by_sorting(const std::vector<Row>& slots) {
 
 std::vector<std::uint32_t> OrderedIndex::between(std::string_view from, std::string_view to,
                                                  const std::vector<Row>& slots) const {
-  const Place first = first_not_before(
-      [&](std::uint32_t entry) { return !from.empty() && text_at(entry, slots) < from; });
-  const Place end = first_not_before(
-      [&](std::uint32_t entry) { return to.empty() || text_at(entry, slots) <= to; });
+  return positions_from(first_not_before([&](std::uint32_t entry) {
+                          return !from.empty() && text_at(entry, slots) < from;
+                        }),
+                        first_not_before([&](std::uint32_t entry) {
+                          return to.empty() || text_at(entry, slots) <= to;
+                        }));
+}
+
+std::vector<std::uint32_t> OrderedIndex::reading(std::string_view text,
+                                                 const std::vector<Row>& slots) const {
+  return positions_from(
+      first_not_before([&](std::uint32_t entry) { return text_at(entry, slots) < text; }),
+      first_not_before([&](std::uint32_t entry) { return text_at(entry, slots) <= text; }));
+}
+
+std::vector<std::uint32_t> OrderedIndex::positions_from(Place first, Place end) const {
   std::vector<std::uint32_t> found;
   for (std::size_t b = first.block; b < blocks_.size() && b <= end.block; ++b) {
     const std::size_t start = b == first.block ? first.entry : 0;

@@ -33,6 +33,8 @@ class OrderedIndex {
   // The positions of the rows whose text passes text_between, ascending (table order).
   std::vector<std::uint32_t> between(std::string_view from, std::string_view to,
                                      const std::vector<Row>& slots) const;
+  // The positions of the rows whose text is exactly `text`, ascending (table order).
+  std::vector<std::uint32_t> reading(std::string_view text, const std::vector<Row>& slots) const;
 
  private:
   using Block = std::vector<std::uint32_t>;
@@ -45,6 +47,8 @@ class OrderedIndex {
   // whether the entry at a position comes before it.
   template <class ComesBefore>
   Place first_not_before(ComesBefore comes_before) const;
+  // The entries from `first` up to `end`, ascending by position.
+  std::vector<std::uint32_t> positions_from(Place first, Place end) const;
   void append(std::uint32_t position);
   void rebuild_by_sorting(const std::vector<Row>& slots);
   std::string_view text_at(std::uint32_t position, const std::vector<Row>& slots) const;

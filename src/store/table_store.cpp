@@ -10,8 +10,8 @@ namespace {
 
 // The lookups that run on every correction or render, over tables that grow by the million, are
 // kept indexed: a delivery's or a collection's split rows by its id, the records a period's reports
-// read by their day (so a month's figures read that month's rows only), and the purchases still
-// unpaid.
+// read by their day (so a month's figures read that month's rows only), the purchases still
+// unpaid, and the orders by state (the few still open among years of delivered ones).
 struct TableIndexes {
   std::string_view table;
   IndexedFields fields;
@@ -22,6 +22,7 @@ constexpr TableIndexes kTableIndexes[] = {
     {"repartos", {.by_text = "origen_id"}},
     {"compras", {.by_order = "fecha", .by_false = "pagada"}},
     {"movimientos", {.by_order = "fecha"}},
+    {"preventas", {.by_order = "estado"}},
 };
 
 std::unique_ptr<MirrorTable> make_table(std::string_view name) {

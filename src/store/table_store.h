@@ -75,6 +75,13 @@ class TableHandle {
                         F&& visit) const {
     table_->for_each_between(field, from, to, std::forward<F>(visit));
   }
+  // The rows whose field reads as one of `texts` (a value that is not text reads as empty text),
+  // in table order; found through the same index as for_each_between.
+  template <typename F>
+  void for_each_reading(const FieldKey& field, std::initializer_list<std::string_view> texts,
+                        F&& visit) const {
+    table_->for_each_reading(field, texts, std::forward<F>(visit));
+  }
   // The rows whose field holds exactly this text, in table order; see `where` for the index.
   template <typename F>
   void for_each_with_text(const FieldKey& field, std::string_view text, F&& visit) const {

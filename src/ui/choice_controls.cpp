@@ -36,10 +36,10 @@ Html select_field(std::string_view caption, std::string_view name,
       attrs.push_back(std::move(attr));
   }
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),
-                             element("select", attrs, items)};
+                             element("select", attrs, std::move(items))};
   if (!how.help.empty())
     parts.push_back(element("small", {{"id", id + "-ayuda"}}, {text(how.help)}));
-  return element("div", {{"class", "campo"}}, parts);
+  return element("div", {{"class", "campo"}}, std::move(parts));
 }
 
 }  // namespace quelvo::ui

@@ -65,7 +65,7 @@ Html field(std::string_view caption, std::string_view name, const InputOptions& 
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),
                              element("input", attrs, {})};
   if (!help.empty()) parts.push_back(element("small", {{"id", id + "-ayuda"}}, {text(help)}));
-  return element("div", {{"class", "campo"}}, parts);
+  return element("div", {{"class", "campo"}}, std::move(parts));
 }
 
 Html error_banner(std::string_view message) {

@@ -1,16 +1,19 @@
 #include "ui/html.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quelvo::ui {
 
-std::string escape(std::string_view text) {
-  // Long runs of plain text go in whole: a page may escape a megabyte of names.
-  static constexpr std::string_view kSpecial = "&<>\"'";
-  std::string out;
-  out.reserve(text.size());
+namespace {
+bool is_special(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+}  // namespace
+
+void escape_into(std::string& out, std::string_view text) {
+  // Runs of plain text go in whole: a page may escape a megabyte of names.
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
+    std::size_t special = at;
+    while (special < text.size() && !is_special(text[special])) ++special;
     out.append(text, at, special - at);
     if (special == text.size()) break;
     switch (text[special]) {
@@ -31,7 +34,87 @@ std::string escape(std::string_view text) {
     }
     at = special + 1;
   }
+}
+
+std::string escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  escape_into(out, text);
   return out;
+}
+
+Html Html::literal(std::string&& markup) {
+  Html made;
+  made.size_ = markup.size();
+  if (made.size_ <= kPlainUpTo)
+    made.plain_ = std::move(markup);
+  else
+    made.parts_ = std::make_shared<Parts>(Parts{std::move(markup), {}, {}});
+  return made;
+}
+
+Html Html::around(std::string open, std::span<const Html> inside, std::string_view close) {
+  std::size_t size = open.size() + close.size();
+  for (const Html& fragment : inside) size += fragment.size_;
+  if (size <= kPlainUpTo) return plain_around(std::move(open), inside, close, size);
+  return around(std::move(open), std::vector<Html>(inside.begin(), inside.end()), close);
+}
+
+Html Html::around(std::string open, std::vector<Html>&& inside, std::string_view close) {
+  std::size_t size = open.size() + close.size();
+  for (const Html& fragment : inside) size += fragment.size_;
+  if (size <= kPlainUpTo) return plain_around(std::move(open), inside, close, size);
+  std::erase_if(inside, [](const Html& fragment) { return fragment.empty(); });
+  Html made;
+  made.size_ = size;
+  made.parts_ =
+      std::make_shared<Parts>(Parts{std::move(open), std::move(inside), std::string(close)});
+  return made;
+}
+
+// Every fragment inside is small enough to be plain text too.
+Html Html::plain_around(std::string open, std::span<const Html> inside, std::string_view close,
+                        std::size_t size) {
+  Html made;
+  made.size_ = size;
+  made.plain_ = std::move(open);
+  made.plain_.reserve(size);
+  for (const Html& fragment : inside) made.plain_ += fragment.plain_;
+  made.plain_ += close;
+  return made;
+}
+
+Html& Html::operator+=(const Html& more) {
+  if (more.empty()) return *this;
+  if (empty()) return *this = more;
+  if (size_ + more.size_ <= kPlainUpTo) {
+    plain_ += more.plain_;
+  } else if (parts_ && parts_.use_count() == 1 && parts_->close.empty()) {
+    // Nobody else holds these parts and nothing comes after what is inside: it grows in place.
+    parts_->inside.push_back(more);
+  } else {
+    *this = around({}, std::vector<Html>{std::move(*this), more}, {});
+    return *this;
+  }
+  size_ += more.size_;
+  return *this;
+}
+
+std::string Html::str() const {
+  std::string out;
+  out.reserve(size_);
+  write_to(out);
+  return out;
+}
+
+void Html::write_to(std::string& out) const {
+  if (!parts_) {
+    out += plain_;
+    return;
+  }
+  out += parts_->open;
+  for (const Html& fragment : parts_->inside) fragment.write_to(out);
+  out += parts_->close;
 }
 
 Html text(std::string_view content) { return Html::literal(escape(content)); }
@@ -43,20 +126,15 @@ bool is_void(std::string_view tag) {
   return false;
 }
 
-// Every level of nesting copies its content once more; sizing the markup first keeps that to one
-// copy, where growing it would copy a list of thousands of rows several times over.
-template <typename Attrs, typename Children>
-std::size_t markup_size(std::string_view tag, const Attrs& attrs, const Children& children) {
-  std::size_t size = 2 * tag.size() + 5;
-  for (const Attr& a : attrs) size += a.name.size() + a.value.size() + 4;
-  for (const Html& child : children) size += child.str().size();
-  return size;
-}
+std::string closing_tag(std::string_view tag) { return "</" + std::string(tag) + ">"; }
 
-template <typename Attrs, typename Children>
-Html build(std::string_view tag, const Attrs& attrs, const Children& children) {
+// The opening tag, written into a string with room for `room_after` more characters.
+template <typename Attrs>
+std::string opening_tag(std::string_view tag, const Attrs& attrs, std::size_t room_after = 0) {
+  std::size_t size = tag.size() + 2 + room_after;
+  for (const Attr& a : attrs) size += a.name.size() + a.value.size() + 4;
   std::string out;
-  out.reserve(markup_size(tag, attrs, children));
+  out.reserve(size);
   out += '<';
   out += tag;
   for (const Attr& a : attrs) {
@@ -64,36 +142,54 @@ Html build(std::string_view tag, const Attrs& attrs, const Children& children) {
     out += ' ';
     out += a.name;
     out += "=\"";
-    out += escape(a.value);
+    escape_into(out, a.value);
     out += '"';
   }
   out += '>';
-  if (is_void(tag)) return Html::literal(std::move(out));
-  for (const Html& child : children) out += child.str();
-  out += "</";
-  out += tag;
-  out += '>';
-  return Html::literal(std::move(out));
+  return out;
+}
+
+std::size_t size_of(std::span<const Html> fragments) {
+  std::size_t size = 0;
+  for (const Html& fragment : fragments) size += fragment.size();
+  return size;
+}
+
+// `children` is a span of fragments to share, or a vector of them to take over. A small element is
+// written straight into the string that holds its opening tag.
+template <typename Attrs, typename Children>
+Html build(std::string_view tag, const Attrs& attrs, Children&& children) {
+  if (is_void(tag)) return Html::literal(opening_tag(tag, attrs));
+  const std::size_t inside = size_of(children);
+  const std::size_t closing = tag.size() + 3;
+  std::string open = opening_tag(tag, attrs, inside + closing);
+  if (open.size() + inside + closing <= Html::kPlainUpTo) {
+    for (const Html& child : children) open += child.str_small();
+    open += "</";
+    open += tag;
+    open += '>';
+    return Html::literal(std::move(open));
+  }
+  return Html::around(std::move(open), std::forward<Children>(children), closing_tag(tag));
 }
 }  // namespace
 
 Html element(std::string_view tag, std::initializer_list<Attr> attrs,
              std::initializer_list<Html> children) {
-  return build(tag, attrs, children);
+  return build(tag, attrs, std::span<const Html>(children.begin(), children.size()));
 }
 
 Html element(std::string_view tag, const std::vector<Attr>& attrs,
              const std::vector<Html>& children) {
-  return build(tag, attrs, children);
+  return build(tag, attrs, std::span<const Html>(children));
 }
 
-Html join(const std::vector<Html>& parts) {
-  std::size_t size = 0;
-  for (const Html& p : parts) size += p.str().size();
-  std::string all;
-  all.reserve(size);
-  for (const Html& p : parts) all += p.str();
-  return Html::literal(std::move(all));
+Html element(std::string_view tag, const std::vector<Attr>& attrs, std::vector<Html>&& children) {
+  return build(tag, attrs, std::move(children));
 }
+
+Html join(const std::vector<Html>& parts) { return Html::around({}, parts, {}); }
+
+Html join(std::vector<Html>&& parts) { return Html::around({}, std::move(parts), {}); }
 
 }  // namespace quelvo::ui

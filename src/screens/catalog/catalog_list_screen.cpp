@@ -91,7 +91,7 @@ Html entries(ScreenContext& context, const CatalogList& list) {
   std::vector<Html> rows;
   for (std::size_t i = 0; i < stored.size(); ++i)
     rows.push_back(entry_row(context, list, stored[i], i));
-  return element("ul", {{"class", "lista"}}, rows);
+  return element("ul", {{"class", "lista"}}, std::move(rows));
 }
 
 // The whole list is saved; a refusal of the store shows in the error banner.

@@ -46,7 +46,7 @@ Html debtor_card(const Debtor& debtor, const CustomerRows& rows, std::string_vie
       {element("button", {{"type", "button"}, {"class", "fila-boton"}, {"data-ruta", route}},
                {element("span", {}, {text(cliente[domain::key::nombre].str())}),
                 element("strong", {}, {text(domain::format_money(debtor.debt))})}),
-       term_line(cliente), element("ul", {{"class", "abiertas"}}, lines)});
+       term_line(cliente), element("ul", {{"class", "abiertas"}}, std::move(lines))});
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ Html CollectionAccountScreen::render(ScreenContext& context) {
        .action_text = "Registrar cobro",
        .action_event = "cuenta_cobro.registrar"},
       element("p", {{"class", "total"}}, {text("Total a cobrar " + domain::format_money(total))}) +
-          join(cards));
+          join(std::move(cards)));
 }
 
 void CollectionAccountScreen::handle(std::string_view event, shell::EventContext& context) {

@@ -121,7 +121,7 @@ Html recent_collections(ScreenContext& context) {
   if (!latest.empty()) {
     std::vector<Html> rows;
     for (const store::Row& cobro : latest) rows.push_back(recent_row(context, cobro));
-    list = element("ul", {{"class", "lista"}}, rows);
+    list = element("ul", {{"class", "lista"}}, std::move(rows));
   }
   return element("section", {{"class", "recientes"}},
                  {element("h2", {}, {text("Últimos cobros")}), list});

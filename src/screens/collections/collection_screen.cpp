@@ -45,7 +45,7 @@ Html confirmation_face(ScreenContext& context) {
       summary_row("Fecha", domain::display_date(context.window.value("fecha"))),
       summary_row("Monto", domain::format_money(typed_amount(context).value_or(0)))};
   if (!detalle.empty()) rows.push_back(summary_row("Detalle", detalle));
-  return element("dl", {{"class", "resumen"}}, rows) +
+  return element("dl", {{"class", "resumen"}}, std::move(rows)) +
          element("p", {{"class", "nota"}},
                  {text("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.")}) +
          event_form(

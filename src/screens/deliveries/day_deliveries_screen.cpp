@@ -48,7 +48,7 @@ Html delivery_card(shell::ScreenContext& context, const store::Row& entrega) {
   if (entrega[kSyncState].str() != "synced")
     parts.push_back(
         element("p", {{"class", "nota local"}}, {text("Guardada en este dispositivo")}));
-  return element("article", {{"class", "tarjeta"}}, parts);
+  return element("article", {{"class", "tarjeta"}}, std::move(parts));
 }
 
 Html day_list(shell::ScreenContext& context, std::string_view day) {

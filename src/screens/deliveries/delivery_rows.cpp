@@ -10,9 +10,8 @@ namespace key = domain::key;
 
 std::vector<store::Row> deliveries_of_day(shell::AppStore& store, std::string_view day) {
   std::vector<store::Row> found;
-  store.tables()["entregas"].for_each([&](const store::Row& entrega) {
-    if (entrega[key::fecha].str() == day) found.push_back(entrega);
-  });
+  store.tables()["entregas"].for_each_reading(
+      key::fecha, {day}, [&](const store::Row& entrega) { found.push_back(entrega); });
   return found;
 }
 
@@ -41,7 +40,7 @@ Html neutral_pill(std::string_view content) {
 
 Html list_or_note(const std::vector<Html>& items, std::string_view empty_note) {
   if (items.empty()) return element("p", {{"class", "nota"}}, {text(empty_note)});
-  return element("div", {{"class", "lista-entregas"}}, items);
+  return element("div", {{"class", "lista-entregas"}}, std::move(items));
 }
 
 }  // namespace quelvo::screens

@@ -69,7 +69,7 @@ Html selected_face(shell::ScreenContext& context, const DeliveryForm& form) {
   }
   parts.push_back(
       event_button("Cambiar cliente", "entrega.cambiar_cliente", {}, "boton secundario"));
-  return element("div", {{"class", "tarjeta cliente-elegido"}}, parts);
+  return element("div", {{"class", "tarjeta cliente-elegido"}}, std::move(parts));
 }
 
 Html creating_face(const DeliveryForm& form) {

@@ -63,14 +63,14 @@ Html discount_fields(const FormViewInput& in) {
       "Tipo de descuento", "descuento_tipo",
       {{"", "Sin descuento"}, {"porcentaje", "Porcentaje"}, {"importe", "Importe fijo"}},
       {.selected = in.form.descuento_tipo, .live_event = kLive})};
-  if (in.form.descuento_tipo.empty()) return join(parts);
+  if (in.form.descuento_tipo.empty()) return join(std::move(parts));
   const std::string help =
       in.figures.discount != 0 ? "Queda " + domain::format_money(in.figures.total) : "";
   parts.push_back(field(
       in.form.descuento_tipo == "porcentaje" ? "Porcentaje" : "Importe del descuento",
       "descuento_valor",
       {.value = in.form.descuento_valor, .input_mode = "decimal", .live_event = kLive}, help));
-  return join(parts);
+  return join(std::move(parts));
 }
 
 Html result_fields(const DeliveryForm& form) {
@@ -87,7 +87,7 @@ Html result_fields(const DeliveryForm& form) {
     parts.push_back(field(
         "Motivo", "motivo",
         {.value = form.motivo, .placeholder = "Qué faltó, qué volvió o por qué no se entregó"}));
-  return join(parts);
+  return join(std::move(parts));
 }
 
 Html payment_buttons(const DeliveryForm& form) {
@@ -156,7 +156,7 @@ Html delivery_form_view(shell::ScreenContext& context, const FormViewInput& in) 
                  {{"class", "formulario entrega"},
                   {"hx-post", "/_/evento"},
                   {"hx-vals", event_values(falta ? "entrega.revisar" : kLive, {})}},
-                 {join(parts)});
+                 {join(std::move(parts))});
 }
 
 }  // namespace quelvo::screens

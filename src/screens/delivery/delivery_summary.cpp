@@ -38,7 +38,7 @@ Html summary_list(const Rows& rows) {
     items.push_back(
         element("div", {{"class", "fila"}},
                 {element("dt", {}, {text(caption)}), element("dd", {}, {text(value)})}));
-  return element("dl", {{"class", "resumen"}}, items);
+  return element("dl", {{"class", "resumen"}}, std::move(items));
 }
 
 }  // namespace

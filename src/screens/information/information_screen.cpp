@@ -27,8 +27,9 @@ constexpr CompanyField kCompanyFields[] = {
 
 Html card(std::string_view title, std::initializer_list<std::string_view> paragraphs) {
   std::vector<Html> parts = {element("h2", {}, {text(title)})};
-  for (std::string_view paragraph : paragraphs) parts.push_back(element("p", {}, {text(paragraph)}));
-  return element("article", {{"class", "tarjeta"}}, parts);
+  for (std::string_view paragraph : paragraphs)
+    parts.push_back(element("p", {}, {text(paragraph)}));
+  return element("article", {{"class", "tarjeta"}}, std::move(parts));
 }
 
 std::string stored_text(const boost::json::object& info, const char* key) {
@@ -43,7 +44,7 @@ Html company_card(const boost::json::object& info) {
     if (!value.empty()) parts.push_back(element("p", {}, {text(std::string(f.shown_as) + value)}));
   }
   if (parts.size() == 1) return {};
-  return element("article", {{"class", "tarjeta"}}, parts);
+  return element("article", {{"class", "tarjeta"}}, std::move(parts));
 }
 
 // The fields take the stored values once, when the screen first shows them.
@@ -118,9 +119,10 @@ Html InformationScreen::render(ScreenContext& context) {
             "La referencia sirve para el piso, el timbre o las calles. La observación sirve para "
             "el horario o una indicación del pedido."}),
   };
-  if (access::is_administrator(context.store.user().rol)) parts.push_back(company_form(context, info));
+  if (access::is_administrator(context.store.user().rol))
+    parts.push_back(company_form(context, info));
   return shell::page_frame(context, {.title = "Información", .back_event = "informacion.volver"},
-                           element("div", {{"class", "tarjetas"}}, parts));
+                           element("div", {{"class", "tarjetas"}}, std::move(parts)));
 }
 
 void InformationScreen::handle(std::string_view event, shell::EventContext& context) {

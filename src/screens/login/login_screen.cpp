@@ -38,8 +38,12 @@ Face face_of(const shell::AppStore& store) {
 
 Html code_field(std::string_view caption, std::string_view name) {
   return field(caption, name,
-               {.type = "password", .placeholder = "4 a 8 números", .max_length = 8,
-                .input_mode = "numeric", .autocomplete = "off", .digits_only = true});
+               {.type = "password",
+                .placeholder = "4 a 8 números",
+                .max_length = 8,
+                .input_mode = "numeric",
+                .autocomplete = "off",
+                .digits_only = true});
 }
 
 // A submit button that reads `busy` while its form's request runs.
@@ -55,32 +59,30 @@ Html search_again_button(ScreenContext& context) {
                       "boton secundario", {{"disabled", "", busy}});
 }
 
-Html note(std::string_view message) {
-  return element("p", {{"class", "nota"}}, {text(message)});
-}
+Html note(std::string_view message) { return element("p", {{"class", "nota"}}, {text(message)}); }
 
 Html login_form(ScreenContext& context) {
   std::vector<Html> parts = {
       event_form("ingreso.entrar",
                  {field("Usuario", "nombre",
-                        {.value = context.window.value("nombre"), .max_length = 40,
-                         .autocomplete = "off", .autofocus = true}),
-                  code_field("Contraseña", "codigo"),
-                  error_banner(context.window.value("error")),
+                        {.value = context.window.value("nombre"),
+                         .max_length = 40,
+                         .autocomplete = "off",
+                         .autofocus = true}),
+                  code_field("Contraseña", "codigo"), error_banner(context.window.value("error")),
                   submit_button("Ingresar", "Ingresando…")})};
   if (context.store.nube()) parts.push_back(search_again_button(context));
-  return join(parts);
+  return join(std::move(parts));
 }
 
 Html first_administrator_form(ScreenContext& context) {
-  return event_form("ingreso.crear",
-                    {field("Nombre del administrador", "nombre",
-                           {.value = context.window.value("nombre"), .max_length = 40,
-                            .autofocus = true}),
-                     code_field("Contraseña", "codigo"),
-                     code_field("Repetir contraseña", "confirma"),
-                     error_banner(context.window.value("error")),
-                     submit_button("Crear administrador", "Guardando…")});
+  return event_form(
+      "ingreso.crear",
+      {field("Nombre del administrador", "nombre",
+             {.value = context.window.value("nombre"), .max_length = 40, .autofocus = true}),
+       code_field("Contraseña", "codigo"), code_field("Repetir contraseña", "confirma"),
+       error_banner(context.window.value("error")),
+       submit_button("Crear administrador", "Guardando…")});
 }
 
 Html waiting_body(ScreenContext& context) {
@@ -126,23 +128,32 @@ Html LoginScreen::render(ScreenContext& context) {
   Face face = face_of(context.store);
   bool first = face == Face::linked_first_time || face == Face::first_time;
   std::string_view title = first ? "Primera vez" : "Ingreso";
-  std::string_view intro = face == Face::waiting_for_accounts ? "Hace falta internet la primera vez."
+  std::string_view intro = face == Face::waiting_for_accounts
+                               ? "Hace falta internet la primera vez."
                            : first ? "Cree la cuenta de administrador."
                                    : "Escriba el usuario y la contraseña.";
   Html body;
   switch (face) {
-    case Face::waiting_for_accounts: body = waiting_body(context); break;
-    case Face::login: body = login_form(context); break;
-    case Face::linked_first_time: body = linked_first_time_body(context); break;
-    case Face::first_time: body = first_administrator_form(context); break;
+    case Face::waiting_for_accounts:
+      body = waiting_body(context);
+      break;
+    case Face::login:
+      body = login_form(context);
+      break;
+    case Face::linked_first_time:
+      body = linked_first_time_body(context);
+      break;
+    case Face::first_time:
+      body = first_administrator_form(context);
+      break;
   }
-  return element("main", {{"class", "ingreso"}},
-                 {element("div", {{"class", "presentacion"}},
-                          {element("p", {{"class", "kicker"}}, {text("Quelvo")}),
-                           element("h1", {}, {text(title)}),
-                           element("p", {{"class", "intro"}}, {text(intro)}),
-                           company_contact(context)}),
-                  element("section", {{"class", "panel"}}, {body})});
+  return element(
+      "main", {{"class", "ingreso"}},
+      {element(
+           "div", {{"class", "presentacion"}},
+           {element("p", {{"class", "kicker"}}, {text("Quelvo")}), element("h1", {}, {text(title)}),
+            element("p", {{"class", "intro"}}, {text(intro)}), company_contact(context)}),
+       element("section", {{"class", "panel"}}, {body})});
 }
 
 void LoginScreen::handle(std::string_view event, shell::EventContext& context) {

@@ -31,7 +31,7 @@ Html order_lines(const OrderView& view) {
         "li", {},
         {element("span", {}, {text(line.detalle + " x" + domain::quantity_text(line.cantidad))}),
          element("span", {}, {text(domain::format_money(line_amount(line)))})}));
-  return element("ul", {{"class", "lineas"}}, items);
+  return element("ul", {{"class", "lineas"}}, std::move(items));
 }
 
 Html voucher_choices(const OrderView& view) {
@@ -46,7 +46,7 @@ Html voucher_choices(const OrderView& view) {
   for (const Voucher& voucher : kVouchers)
     parts.push_back(choice(voucher.caption, voucher.small, value::comprobante, voucher.value,
                            asked == voucher.value, kLive));
-  return element("fieldset", {{"class", "opciones"}}, parts);
+  return element("fieldset", {{"class", "opciones"}}, std::move(parts));
 }
 
 std::string percentage_text(double percentage) { return domain::quantity_text(percentage); }

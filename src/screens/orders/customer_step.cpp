@@ -1,5 +1,7 @@
 // Step `cliente`: find a customer, or open the card of a new one.
+#include "domain/record_keys.h"
 #include "screens/orders/order_controls.h"
+#include "screens/orders/order_customers.h"
 #include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "ui/controls.h"
@@ -40,13 +42,12 @@ Html new_customer_card(const OrderView& view) {
 }
 
 Html customer_row(const store::Row& cliente) {
-  const CustomerText shown = customer_text(cliente);
-  const std::string details = customer_details(shown);
+  const std::string details = customer_details(cliente);
   return element(
       "li", {},
       {content_button(
           {element("span", {{"class", "fila-texto"}},
-                   {element("strong", {}, {text(shown.nombre)}),
+                   {element("strong", {}, {text(cliente[domain::key::nombre].str())}),
                     element("small", {}, {text(details.empty() ? "Sin domicilio" : details)})}),
            element("span", {{"class", "marca-fila"}, {"aria-hidden", "true"}}, {text("›")})},
           "preventa.elegir_cliente", cliente.key(), "fila")});
@@ -54,12 +55,12 @@ Html customer_row(const store::Row& cliente) {
 
 Html customer_list(const OrderView& view) {
   const std::vector<store::Row> found = customers_found(
-      view.context.store.tables()["clientes"], text_value(view.values, value::busqueda_cliente));
+      view.context.store.customers_by_name(), text_value(view.values, value::busqueda_cliente));
   if (found.empty())
     return element("p", {{"class", "nota"}}, {text("No hay clientes con esa búsqueda.")});
   std::vector<Html> rows;
   for (const store::Row& cliente : found) rows.push_back(customer_row(cliente));
-  return element("ul", {{"class", "filas"}}, rows);
+  return element("ul", {{"class", "filas"}}, std::move(rows));
 }
 
 }  // namespace

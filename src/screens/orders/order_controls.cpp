@@ -1,7 +1,6 @@
 #include "screens/orders/order_controls.h"
 
-#include <boost/json/object.hpp>
-#include <boost/json/serialize.hpp>
+#include "ui/event_values.h"
 
 namespace quelvo::screens::orders {
 
@@ -27,9 +26,7 @@ Html help_text(std::string_view name, std::string_view help) {
 
 std::vector<Attr> posting(std::string_view event, std::string_view value,
                           std::string_view trigger) {
-  boost::json::object values = {{"_evento", event}};
-  if (!value.empty()) values["_valor"] = value;
-  std::vector<Attr> attrs = {{"hx-post", "/_/evento"}, {"hx-vals", boost::json::serialize(values)}};
+  std::vector<Attr> attrs = {{"hx-post", "/_/evento"}, {"hx-vals", event_values(event, value)}};
   if (!trigger.empty()) attrs.push_back({"hx-trigger", std::string(trigger)});
   return attrs;
 }
@@ -45,7 +42,7 @@ Html content_button(std::vector<Html> content, std::string_view event, std::stri
 Html live_form(std::string_view event, std::vector<Html> children, std::string_view css_class) {
   std::vector<Attr> attrs = {{"class", std::string(css_class)}};
   for (Attr& attr : posting(event)) attrs.push_back(std::move(attr));
-  return element("form", attrs, children);
+  return element("form", attrs, std::move(children));
 }
 
 Html submit_button(std::string_view caption, std::string_view busy) {
@@ -84,9 +81,9 @@ Html select_field(std::string_view caption, std::string_view name,
                              {"aria-describedby", field_id(name) + "-ayuda", !help.empty()}};
   for (Attr& attr : posting(event, {}, "change")) attrs.push_back(std::move(attr));
   attrs.push_back(kGivesWay);
-  return element(
-      "div", {{"class", "campo"}},
-      {caption_label(caption, name), element("select", attrs, items), help_text(name, help)});
+  return element("div", {{"class", "campo"}},
+                 {caption_label(caption, name), element("select", attrs, std::move(items)),
+                  help_text(name, help)});
 }
 
 Html date_field(std::string_view caption, std::string_view name, std::string_view value,

@@ -1,9 +1,6 @@
 #include "screens/orders/order_customers.h"
 
-#include <algorithm>
-
 #include "domain/comparison.h"
-#include "domain/spanish_order.h"
 
 namespace quelvo::screens::orders {
 namespace {
@@ -30,30 +27,33 @@ CustomerText customer_text(const store::Row& cliente) {
           std::string(cliente[kDomicilio].str()), std::string(cliente[kLocalidad].str())};
 }
 
-std::string customer_details(const CustomerText& cliente) {
+std::string customer_details(std::string_view telefono, std::string_view domicilio,
+                             std::string_view localidad) {
   std::string details;
-  for (const std::string* part : {&cliente.telefono, &cliente.domicilio, &cliente.localidad}) {
-    if (part->empty()) continue;
+  for (std::string_view part : {telefono, domicilio, localidad}) {
+    if (part.empty()) continue;
     if (!details.empty()) details += " · ";
-    details += *part;
+    details += part;
   }
   return details;
 }
 
-std::vector<store::Row> customers_found(domain::RowSource clientes, std::string_view search) {
+std::string customer_details(const CustomerText& cliente) {
+  return customer_details(cliente.telefono, cliente.domicilio, cliente.localidad);
+}
+
+std::string customer_details(const store::Row& cliente) {
+  return customer_details(cliente[kTelefono].str(), cliente[kDomicilio].str(),
+                          cliente[kLocalidad].str());
+}
+
+std::vector<store::Row> customers_found(domain::RowSource clientes_by_name,
+                                        std::string_view search) {
   const std::string lowered = domain::lower_case(search);
-  // Each name is read from its row once, not at every comparison of the sort.
-  std::vector<std::pair<std::string_view, store::Row>> found;
-  clientes.for_each([&](const store::Row& cliente) {
-    if (search.empty() || matches(cliente, search, lowered))
-      found.emplace_back(cliente[kNombre].str(), cliente);
-  });
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return domain::spanish_before(a.first, b.first);
-  });
   std::vector<store::Row> rows;
-  rows.reserve(found.size());
-  for (auto& [nombre, cliente] : found) rows.push_back(std::move(cliente));
+  clientes_by_name.for_each([&](const store::Row& cliente) {
+    if (search.empty() || matches(cliente, search, lowered)) rows.push_back(cliente);
+  });
   return rows;
 }
 

@@ -19,10 +19,15 @@ struct CustomerText {
 CustomerText customer_text(const store::Row& cliente);
 
 // The phone, address and town that are not empty, joined by " · ".
+std::string customer_details(std::string_view telefono, std::string_view domicilio,
+                             std::string_view localidad);
 std::string customer_details(const CustomerText& cliente);
+std::string customer_details(const store::Row& cliente);
 
 // Every customer when the search is empty; otherwise those whose name or address contains it in
-// lower case, or whose phone contains it. In Spanish alphabetical order of their names.
-std::vector<store::Row> customers_found(domain::RowSource clientes, std::string_view search);
+// lower case, or whose phone contains it. In the order given: Spanish alphabetical order of their
+// names (AppStore::customers_by_name).
+std::vector<store::Row> customers_found(domain::RowSource clientes_by_name,
+                                        std::string_view search);
 
 }  // namespace quelvo::screens::orders

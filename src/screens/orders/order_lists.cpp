@@ -83,11 +83,13 @@ Html accepted_row(shell::ScreenContext& context, const store::Row& preventa) {
 
 OpenOrders open_orders(shell::ScreenContext& context) {
   OpenOrders open;
-  context.store.tables()["preventas"].for_each([&](const store::Row& preventa) {
-    const std::string_view estado = domain::order_state(preventa);
-    if (estado == "enviada") open.to_accept.push_back(preventa);
-    if (estado == "pendiente") open.accepted.push_back(preventa);
-  });
+  // An order stored without a state counts as accepted.
+  context.store.tables()["preventas"].for_each_reading(
+      domain::key::estado, {"enviada", "pendiente", ""}, [&](const store::Row& preventa) {
+        const std::string_view estado = domain::order_state(preventa);
+        if (estado == "enviada") open.to_accept.push_back(preventa);
+        if (estado == "pendiente") open.accepted.push_back(preventa);
+      });
   latest_day_first(open.to_accept);
   latest_day_first(open.accepted);
   return open;
@@ -97,9 +99,9 @@ Html orders_to_accept(shell::ScreenContext& context, const std::vector<store::Ro
   if (orders.empty()) return {};
   std::vector<Html> cards;
   for (const store::Row& preventa : orders) cards.push_back(card_to_accept(context, preventa));
-  return element(
-      "section", {{"class", "seccion"}},
-      {element("h2", {}, {text("Para aceptar")}), element("div", {{"class", "tarjetas"}}, cards)});
+  return element("section", {{"class", "seccion"}},
+                 {element("h2", {}, {text("Para aceptar")}),
+                  element("div", {{"class", "tarjetas"}}, std::move(cards))});
 }
 
 Html accepted_orders(shell::ScreenContext& context, const std::vector<store::Row>& orders) {
@@ -108,7 +110,7 @@ Html accepted_orders(shell::ScreenContext& context, const std::vector<store::Row
   for (const store::Row& preventa : orders) rows.push_back(accepted_row(context, preventa));
   return element("section", {{"class", "seccion"}},
                  {element("h2", {}, {text("Aceptados, para armar")}),
-                  element("ul", {{"class", "filas"}}, rows)});
+                  element("ul", {{"class", "filas"}}, std::move(rows))});
 }
 
 }  // namespace quelvo::screens::orders

@@ -9,7 +9,7 @@
 namespace quelvo::screens::orders {
 
 // The orders of both lists, each latest `fecha` first (orders of one day keep their stored order),
-// found in one walk over every order ever taken.
+// found through the index of orders by state rather than by walking every order ever taken.
 struct OpenOrders {
   std::vector<store::Row> to_accept;  // in `enviada`
   std::vector<store::Row> accepted;   // in `pendiente`

@@ -112,7 +112,7 @@ Html catalog_section(const OrderView& view) {
   const std::vector<Product> shown =
       products_found(std::move(products), text_value(view.values, value::busqueda_producto));
   for (std::size_t i = 0; i < shown.size(); ++i) cards.push_back(product_card(view, shown[i], i));
-  return element("div", {{"class", "productos"}}, cards);
+  return element("div", {{"class", "productos"}}, std::move(cards));
 }
 
 Html written_line(const WrittenLine& line, std::size_t index) {
@@ -132,7 +132,7 @@ Html written_section(const OrderView& view) {
   for (std::size_t i = 0; i < written.size(); ++i) lines.push_back(written_line(written[i], i));
   lines.push_back(
       event_button("Escribir un producto", "preventa.escribir_producto", {}, "boton secundario"));
-  return element("div", {{"class", "lineas-escritas"}}, lines);
+  return element("div", {{"class", "lineas-escritas"}}, std::move(lines));
 }
 
 Html totals_bar(const OrderView& view) {

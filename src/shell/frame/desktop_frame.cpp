@@ -23,12 +23,13 @@ Html menu_groups_html(ScreenContext& context) {
     std::vector<Html> entries;
     for (const MenuEntry& entry : menu_entries()) {
       if (entry.group != group || !may_open(context.store, entry.route)) continue;
-      entries.push_back(element(
-          "li", {}, {route_button(entry.title, entry.route, "entrada", &entry == active)}));
+      entries.push_back(
+          element("li", {}, {route_button(entry.title, entry.route, "entrada", &entry == active)}));
     }
     if (entries.empty()) continue;
-    groups.push_back(element("div", {{"class", "grupo"}},
-                             {element("h2", {}, {text(group)}), element("ul", {}, entries)}));
+    groups.push_back(
+        element("div", {{"class", "grupo"}},
+                {element("h2", {}, {text(group)}), element("ul", {}, std::move(entries))}));
   }
   return element("nav", {{"class", "grupos"}, {"aria-label", "Módulos"}}, groups);
 }
@@ -40,14 +41,14 @@ Html menu(ScreenContext& context) {
       {element("div", {{"class", "marca"}},
                {element("span", {{"class", "marca-signo"}, {"aria-hidden", "true"}}, {text("Q")}),
                 element("span", {}, {text("Quelvo")})}),
-       element("button",
-               {{"type", "button"},
-                {"class", "buscar-modulo"},
-                {"data-atajo", "k"},
-                {"hx-post", "/_/evento"},
-                {"hx-vals", R"({"_evento":"marco.buscar_abrir"})"}},
-               {element("span", {}, {text("Buscar módulo…")}),
-                element("kbd", {}, {text("Ctrl K")})}),
+       element(
+           "button",
+           {{"type", "button"},
+            {"class", "buscar-modulo"},
+            {"data-atajo", "k"},
+            {"hx-post", "/_/evento"},
+            {"hx-vals", R"({"_evento":"marco.buscar_abrir"})"}},
+           {element("span", {}, {text("Buscar módulo…")}), element("kbd", {}, {text("Ctrl K")})}),
        menu_groups_html(context),
        element("footer", {{"class", "pie"}},
                {event_button("Cerrar sesión", "marco.salir", {}, "boton secundario",
@@ -61,18 +62,17 @@ Html search_results(std::string_view typed) {
     return element("p", {{"class", "vacio"}}, {text("No hay un módulo con ese nombre.")});
   std::vector<Html> items;
   for (const MenuEntry* entry : found) {
-    items.push_back(element(
-        "li", {},
-        {element("button",
-                 {{"type", "button"},
-                  {"class", "resultado"},
-                  {"hx-post", "/_/evento"},
-                  {"hx-vals", R"({"_evento":"marco.buscar_elegir","_valor":")" +
-                                  std::string(entry->route) + "\"}"}},
-                 {element("strong", {}, {text(entry->title)}),
-                  element("span", {}, {text(entry->text)})})}));
+    items.push_back(element("li", {},
+                            {element("button",
+                                     {{"type", "button"},
+                                      {"class", "resultado"},
+                                      {"hx-post", "/_/evento"},
+                                      {"hx-vals", R"({"_evento":"marco.buscar_elegir","_valor":")" +
+                                                      std::string(entry->route) + "\"}"}},
+                                     {element("strong", {}, {text(entry->title)}),
+                                      element("span", {}, {text(entry->text)})})}));
   }
-  return element("ul", {{"class", "resultados"}}, items);
+  return element("ul", {{"class", "resultados"}}, std::move(items));
 }
 
 Html module_search(ScreenContext& context) {
@@ -80,25 +80,29 @@ Html module_search(ScreenContext& context) {
   const std::string& typed = context.window.buscador_texto;
   return element(
       "div", {{"class", "buscador"}},
-      {element("div", {{"class", "velo"}, {"hx-post", "/_/evento"}, {"hx-trigger", "click"},
+      {element("div", {{"class", "velo"},
+                       {"hx-post", "/_/evento"},
+                       {"hx-trigger", "click"},
                        {"hx-vals", R"({"_evento":"marco.buscar_cerrar"})"}}),
-       element("div", {{"class", "dialogo"}, {"role", "dialog"}, {"aria-label", "Buscar módulo"}},
-               {event_form("marco.buscar_ir",
-                           {element("input",
-                                    {{"name", "texto"},
-                                     {"type", "search"},
-                                     {"value", typed},
-                                     {"placeholder", "Buscar módulo…"},
-                                     {"aria-label", "Buscar módulo"},
-                                     {"autocomplete", "off"},
-                                     {"autofocus", ""},
-                                     {"hx-post", "/_/evento"},
-                                     {"hx-trigger", "input changed delay:120ms, keyup[key=='Escape']"},
-                                     {"hx-vals", "js:{_evento: event.type === 'keyup' ? "
-                                                 "'marco.buscar_cerrar' : 'marco.buscar_texto'}"}},
-                                    {})},
-                           "formulario buscar"),
-                search_results(typed)})});
+       element(
+           "div", {{"class", "dialogo"}, {"role", "dialog"}, {"aria-label", "Buscar módulo"}},
+           {event_form("marco.buscar_ir",
+                       {element("input",
+                                {{"name", "texto"},
+                                 {"type", "search"},
+                                 {"value", typed},
+                                 {"placeholder", "Buscar módulo…"},
+                                 {"aria-label", "Buscar módulo"},
+                                 {"autocomplete", "off"},
+                                 {"autofocus", ""},
+                                 {"hx-post", "/_/evento"},
+                                 {"hx-trigger", "input changed delay:120ms, keyup[key=='Escape']"},
+                                 {"hx-vals",
+                                  "js:{_evento: event.type === 'keyup' ? "
+                                  "'marco.buscar_cerrar' : 'marco.buscar_texto'}"}},
+                                {})},
+                       "formulario buscar"),
+            search_results(typed)})});
 }
 
 }  // namespace
@@ -107,9 +111,8 @@ std::vector<const MenuEntry*> search_modules(std::string_view typed) {
   std::string wanted = domain::comparison_form(typed);
   std::vector<const MenuEntry*> found;
   for (const MenuEntry& entry : menu_entries()) {
-    std::string haystack = domain::comparison_form(std::string(entry.title) + " " +
-                                                   std::string(entry.text) + " " +
-                                                   std::string(entry.group));
+    std::string haystack = domain::comparison_form(
+        std::string(entry.title) + " " + std::string(entry.text) + " " + std::string(entry.group));
     if (haystack.find(wanted) != std::string::npos) found.push_back(&entry);
   }
   return found;

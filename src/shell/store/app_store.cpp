@@ -36,7 +36,11 @@ std::optional<SaveLock> AppStore::take_save_lock(SaveKind kind) {
 // ---- life ---------------------------------------------------------------------------------------
 
 AppStore::AppStore(store::TableStore& tables, store::Preferences& preferences, Clock clock)
-    : tables_(tables), preferences_(preferences), clock_(std::move(clock)), balances_(tables) {
+    : tables_(tables),
+      preferences_(preferences),
+      clock_(std::move(clock)),
+      balances_(tables),
+      customers_by_name_(tables, "clientes", "nombre") {
   sync_ = std::make_unique<SyncTrigger>([this] {
     return sync_body_ ? sync_body_() : SyncResult{{"ok", true}};
   });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <boost/json.hpp>
 #include <fstream>
 #include <random>
@@ -261,11 +262,11 @@ TEST_F(TableStoreTest, UnpaidPurchasesAgreeWithAWalkThroughEveryKindOfChange) {
             walked(compras));
 }
 
-// The rows of a period are visited through an index by day; whatever happens to the table, it must
-// visit exactly the rows a walk with the same test finds, in table order. Enough rows share few
-// days that the index splits and drops its blocks; odd days (missing, a number, a stamp) read as
-// their text or as empty text.
-TEST_F(TableStoreTest, RowsOfAPeriodAgreeWithAWalkThroughEveryKindOfChange) {
+// The rows of a period, or of some given days, are visited through an index by day; whatever
+// happens to the table, it must visit exactly the rows a walk with the same test finds, in table
+// order. Enough rows share few days that the index splits and drops its blocks; odd days (missing,
+// a number, a stamp) read as their text or as empty text.
+TEST_F(TableStoreTest, RowsOfAPeriodOrOfGivenDaysAgreeWithAWalkThroughEveryKindOfChange) {
   const FieldKey fecha("fecha");
   const struct {
     std::string_view from, to;
@@ -290,6 +291,21 @@ TEST_F(TableStoreTest, RowsOfAPeriodAgreeWithAWalkThroughEveryKindOfChange) {
                        })
                        .to_array());
   };
+  const std::initializer_list<std::string_view> readings[] = {
+      {"2025-03-01"}, {"", "2025-03-31"}, {"2025-03-15", "2025-03-15"}, {"2025-03"}, {}};
+  auto visited_reading = [&](TableHandle table, std::initializer_list<std::string_view> texts) {
+    std::vector<std::string> keys;
+    table.for_each_reading(fecha, texts, [&](const Row& r) { keys.emplace_back(r.key()); });
+    return keys;
+  };
+  auto walked_reading = [&](TableHandle table, std::initializer_list<std::string_view> texts) {
+    return keys_of(table
+                       .filter([&](const Row& r) {
+                         return std::find(texts.begin(), texts.end(), r[fecha].str()) !=
+                                texts.end();
+                       })
+                       .to_array());
+  };
   auto entregas = store["entregas"];
   std::mt19937 random(3);
   std::vector<json::object> many;
@@ -303,11 +319,16 @@ TEST_F(TableStoreTest, RowsOfAPeriodAgreeWithAWalkThroughEveryKindOfChange) {
     for (const auto& period : periods)
       ASSERT_EQ(visited(entregas, period.from, period.to), walked(entregas, period.from, period.to))
           << "step " << step << " from " << period.from << " to " << period.to;
+    for (const auto& texts : readings)
+      ASSERT_EQ(visited_reading(entregas, texts), walked_reading(entregas, texts))
+          << "step " << step << " reading " << (texts.size() ? *texts.begin() : "nothing");
   });
   reopen();
   for (const auto& period : periods)
     EXPECT_EQ(visited((*reopened)["entregas"], period.from, period.to),
               walked(entregas, period.from, period.to));
+  for (const auto& texts : readings)
+    EXPECT_EQ(visited_reading((*reopened)["entregas"], texts), walked_reading(entregas, texts));
 }
 
 // The count of unsent rows follows every kind of change, undone ones included, and a reopening.
