@@ -155,22 +155,14 @@ std::size_t size_of(std::span<const Html> fragments) {
   return size;
 }
 
-// `children` is a span of fragments to share, or a vector of them to take over. A small element is
-// written straight into the string that holds its opening tag.
+// `children` is a span of fragments to share, or a vector of them to take over. The opening tag is
+// written with room for the rest, so a small element stays in the one string.
 template <typename Attrs, typename Children>
 Html build(std::string_view tag, const Attrs& attrs, Children&& children) {
   if (is_void(tag)) return Html::literal(opening_tag(tag, attrs));
-  const std::size_t inside = size_of(children);
-  const std::size_t closing = tag.size() + 3;
-  std::string open = opening_tag(tag, attrs, inside + closing);
-  if (open.size() + inside + closing <= Html::kPlainUpTo) {
-    for (const Html& child : children) open += child.str_small();
-    open += "</";
-    open += tag;
-    open += '>';
-    return Html::literal(std::move(open));
-  }
-  return Html::around(std::move(open), std::forward<Children>(children), closing_tag(tag));
+  std::string closing = closing_tag(tag);
+  std::string open = opening_tag(tag, attrs, size_of(children) + closing.size());
+  return Html::around(std::move(open), std::forward<Children>(children), closing);
 }
 }  // namespace
 

@@ -32,15 +32,13 @@ class Html {
   static Html literal(std::string_view markup) { return literal(std::string(markup)); }
   static Html literal(const char* markup) { return literal(std::string_view(markup)); }
   static Html literal(std::string&& markup);
-  // Fragments up to this size are kept as plain text; copying them costs less than sharing them.
-  static constexpr std::size_t kPlainUpTo = 2048;
-  // The markup of a fragment no larger than kPlainUpTo, without writing it out.
-  const std::string& str_small() const { return plain_; }
   // Markup around fragments: `open`, the fragments in order, then `close`.
   static Html around(std::string open, std::span<const Html> inside, std::string_view close);
   static Html around(std::string open, std::vector<Html>&& inside, std::string_view close);
 
  private:
+  // Fragments up to this size are kept as plain text; copying them costs less than sharing them.
+  static constexpr std::size_t kPlainUpTo = 2048;
   struct Parts {
     std::string open;
     std::vector<Html> inside;

@@ -62,16 +62,22 @@ async function newCustomer(page, nombre) {
   await page.getByLabel("Nombre", { exact: true }).fill(nombre);
 }
 
+// A first start, an administrator created, and the delivery registration open on a new customer.
+async function newDeliveryForNewCustomer(session, nombre) {
+  const { quelvo, page } = await openQuelvo(browser, session);
+  await createAdministrator(page);
+  await openNewDelivery(page, quelvo);
+  await newCustomer(page, nombre);
+  return { quelvo, page };
+}
+
 const summaryRow = (page, caption) =>
   page.locator(".resumen .fila", { has: page.locator("dt", { hasText: new RegExp(`^${caption}$`) }) }).locator("dd");
 
 test("a new customer partly paid: the split rows add up to what was collected", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openQuelvo(browser, session);
-    await createAdministrator(page);
-    await openNewDelivery(page, quelvo);
-    await newCustomer(page, "Kiosco Sol");
+    const { quelvo, page } = await newDeliveryForNewCustomer(session, "Kiosco Sol");
     await page.getByLabel("Teléfono").fill("11 2222 3333");
     await page.getByLabel("Descripción").fill("Queso cremoso x 2");
     await page.getByLabel("Monto antes del descuento").fill("1.000,00");
@@ -179,10 +185,7 @@ test("a phone order opens prefilled and takes the state its delivery's result gi
 test("a double click on Confirmar y guardar stores one delivery; a markup-like name shows as typed", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openQuelvo(browser, session);
-    await createAdministrator(page);
-    await openNewDelivery(page, quelvo);
-    await newCustomer(page, "<b>x</b>");
+    const { quelvo, page } = await newDeliveryForNewCustomer(session, "<b>x</b>");
     await page.getByLabel("Descripción").fill("Pan");
     await page.getByLabel("Monto antes del descuento").fill("4500,5");
     await page.getByText("Equivale a $ 4.500,50").waitFor();
