@@ -11,6 +11,7 @@
 #include "screens/accounts/movement_values.h"
 #include "screens/common/latest_changed.h"
 #include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/action_steps.h"
 #include "shell/actions/movement_actions.h"
 #include "shell/frame/page_frame.h"
@@ -25,7 +26,6 @@ namespace key = domain::key;
 
 namespace {
 
-constexpr const char* kTypedFields[] = {"fecha", "monto", "detalle"};
 constexpr std::size_t kRecent = 6;
 
 void open_once(ScreenContext& context) {
@@ -147,13 +147,7 @@ Html confirmation_face(ScreenContext& context, const boost::json::object& settin
   if (!detalle.empty()) rows.push_back(summary_row("Detalle", detalle));
   return element("dl", {{"class", "resumen"}}, std::move(rows)) +
          note("Este movimiento baja el saldo y no se puede modificar.") +
-         event_form("cuentas.confirmar",
-                    {error_banner(context.window.value("error")), save_button()});
-}
-
-void keep_typed(EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
+         confirm_form(context, "cuentas.confirmar");
 }
 
 void open_form(EventContext& context) {
@@ -221,7 +215,7 @@ Html AccountsScreen::render(ScreenContext& context) {
 
 void AccountsScreen::handle(std::string_view event, EventContext& context) {
   open_once(context);
-  keep_typed(context);
+  keep_typed(context, {"fecha", "monto", "detalle"});
   if (event == "cuentas.abrir")
     open_form(context);
   else if (event == "cuentas.revisar")

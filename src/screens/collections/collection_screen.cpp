@@ -7,6 +7,7 @@
 #include "screens/collections/collection_entry_face.h"
 #include "screens/collections/collection_review.h"
 #include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/collection_actions.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -18,8 +19,6 @@ using shell::EventContext;
 using shell::ScreenContext;
 
 namespace {
-
-constexpr const char* kTypedFields[] = {"buscar", "fecha", "importe", "detalle"};
 
 // The customer another screen left for this one is taken once, when the screen opens, so that
 // coming back later starts with no customer.
@@ -44,13 +43,7 @@ Html confirmation_face(ScreenContext& context) {
   return element("dl", {{"class", "resumen"}}, std::move(rows)) +
          element("p", {{"class", "nota"}},
                  {text("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.")}) +
-         event_form("cobros.confirmar",
-                    {error_banner(context.window.value("error")), save_button()});
-}
-
-void keep_typed(EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
+         confirm_form(context, "cobros.confirmar");
 }
 
 void review(EventContext& context) {
@@ -96,7 +89,7 @@ Html CollectionScreen::render(ScreenContext& context) {
 
 void CollectionScreen::handle(std::string_view event, EventContext& context) {
   open_once(context);
-  keep_typed(context);
+  keep_typed(context, {"buscar", "fecha", "importe", "detalle"});
   auto& values = context.window.values;
   if (event == "cobros.elegir")
     values["cliente"] = context.field("_valor");

@@ -3,6 +3,7 @@
 #include "access/roles.h"
 #include "domain/cuit.h"
 #include "domain/record_keys.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/correction_actions.h"
 #include "ui/choice_controls.h"
 #include "ui/controls.h"
@@ -26,9 +27,9 @@ constexpr FormField kTextFields[] = {{"nombre", "nombre"},
                                      {"observacion", "observacion"},
                                      {"razon_social", "razon_social"},
                                      {"condicion_iva", "condicion_iva"}};
-constexpr const char* kTypedFields[] = {"nombre",     "telefono",      "domicilio",
-                                        "referencia", "observacion",   "razon_social",
-                                        "cuit",       "condicion_iva", "plazo"};
+const std::initializer_list<const char*> kTypedFields = {
+    "nombre",       "telefono", "domicilio",     "referencia", "observacion",
+    "razon_social", "cuit",     "condicion_iva", "plazo"};
 
 bool may_invoice(shell::ScreenContext& context) {
   const access::SignedInUser& user = context.store.user();
@@ -82,10 +83,7 @@ Html payment_mode(shell::ScreenContext& context) {
                          "plazo acordado.");
 }
 
-void keep_typed(shell::EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
-}
+void keep_typed(shell::EventContext& context) { screens::keep_typed(context, kTypedFields); }
 
 // The fiscal members go too when their inputs are hidden, as they were filled in.
 void save(shell::EventContext& context, std::string_view cliente_id) {

@@ -8,6 +8,7 @@
 #include "domain/text.h"
 #include "screens/common/latest_changed.h"
 #include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "screens/purchases/purchase_values.h"
 #include "shell/actions/action_steps.h"
 #include "shell/actions/purchase_actions.h"
@@ -24,7 +25,6 @@ namespace key = domain::key;
 
 namespace {
 
-constexpr const char* kTypedFields[] = {"fecha", "detalle", "monto", "iva", "proveedor"};
 constexpr std::size_t kRecent = 6;
 
 void open_once(ScreenContext& context) {
@@ -175,13 +175,7 @@ Html confirmation_face(ScreenContext& context, const boost::json::object& settin
                       "el pago."
                     : "La compra queda registrada y reduce el saldo de esa cuenta. No se puede "
                       "modificar.") +
-         event_form("compras.confirmar",
-                    {error_banner(context.window.value("error")), save_button()});
-}
-
-void keep_typed(EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
+         confirm_form(context, "compras.confirmar");
 }
 
 void review(EventContext& context) {
@@ -238,7 +232,7 @@ Html PurchaseScreen::render(ScreenContext& context) {
 
 void PurchaseScreen::handle(std::string_view event, EventContext& context) {
   open_once(context);
-  keep_typed(context);
+  keep_typed(context, {"fecha", "detalle", "monto", "iva", "proveedor"});
   if (event == "compras.pago")
     context.window.values["pago"] = context.field("_valor");
   else if (event == "compras.revisar")

@@ -5,6 +5,7 @@
 #include "domain/row_values.h"
 #include "screens/collections/collection_lists.h"
 #include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/visit_actions.h"
 #include "shell/frame/page_frame.h"
 #include "ui/choice_controls.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::size_t kChoices = 6;
 constexpr std::size_t kRecent = 20;
-constexpr const char* kTypedFields[] = {"buscar", "nombre", "notas", "proximo"};
 
 const store::FieldKey kTipo{"tipo"}, kClienteNombre{"cliente_nombre"}, kNotas{"notas"},
     kProximo{"proximo"};
@@ -108,11 +108,6 @@ Html recent_visits(ScreenContext& context) {
   return titled_list("Recientes", std::move(entries), "Todavía no hay visitas.");
 }
 
-void keep_typed(EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
-}
-
 void save(EventContext& context) {
   auto& values = context.window.values;
   const store::Row* cliente = selected_customer(context);
@@ -154,7 +149,7 @@ Html VisitsScreen::render(ScreenContext& context) {
 }
 
 void VisitsScreen::handle(std::string_view event, EventContext& context) {
-  keep_typed(context);
+  keep_typed(context, {"buscar", "nombre", "notas", "proximo"});
   auto& values = context.window.values;
   if (event == "visitas.elegir") values["cliente"] = context.field("_valor");
   if (event == "visitas.cambiar") values["cliente"] = "";

@@ -103,7 +103,7 @@ TEST_F(Customers, DetailOfACustomer) {
         "<span>06/03/2026</span><small>Efectivo</small></div><strong>$ 100,00</strong>",
         "Ese punto queda en el servidor.", "Guardar mi ubicación"})
     EXPECT_TRUE(shows(html, shown)) << shown;
-  EXPECT_FALSE(shows(html, "Abrir en el mapa")) << "neither position nor town: no map link";
+  EXPECT_TRUE(shows(html, R"(query=Av.%20Mitre%20123" target="_blank")")) << "no position: the address";
   const std::size_t queso = html.find("<p>Queso</p>"), leche = html.find("<p>Leche</p>"),
                     pan = html.find("<p>Pan</p>"), yerba = html.find("<p>Yerba</p>");
   ASSERT_NE(leche, std::string::npos);

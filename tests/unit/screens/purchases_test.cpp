@@ -73,7 +73,7 @@ TEST_F(Purchases, LeftToPayWithVatThenPaidFromTheSuppliersAccount) {
   for (std::string_view shown : {"Se debita de Mercadería", "Este importe no discrimina IVA.",
                                  "Ejemplo: 8000 o 8000,50", "Aún no hay compras."})
     EXPECT_TRUE(shows(entry, shown)) << shown;
-  EXPECT_FALSE(shows(entry, "Proveedor")) << "no suppliers in the catalog";
+  EXPECT_FALSE(shows(entry, R"(<label for="campo-proveedor">)")) << "no suppliers in the catalog";
   press("/compras", {{"_evento", "compras.escribir"}, {"monto", "12100"}, {"iva", "21"}});
   const std::string typed = app.render("/compras");
   EXPECT_TRUE(shows(typed, "Equivale a $ 12.100,00"));
@@ -111,7 +111,7 @@ TEST_F(Purchases, LeftToPayWithVatThenPaidFromTheSuppliersAccount) {
 }
 
 TEST_F(Purchases, PaidNowWithASupplierFromTheCatalog) {
-  seed("meta", R"({"id":"catalogo","proveedores":[{"id":"v1","nombre":"Molino <Sur>"}]})");
+  seed("meta", R"({"key":"catalogo","proveedores":[{"id":"v1","nombre":"Molino <Sur>"}]})");
   app.render("/compras");
   press("/compras", {{"_evento", "compras.escribir"}, {"proveedor", "v1"}});
   EXPECT_TRUE(

@@ -63,7 +63,7 @@ TEST_F(SellerViews, CommissionsOfTheMonth) {
       shows(app.render("/venta/comisiones"), "Cargue los vendedores en la lista comercial."));
   seed(
       "meta",
-      R"({"id":"catalogo","vendedores":[{"id":"v1","nombre":"Luis","comision":10},{"id":"v2","nombre":"Sara","comision":150}]})");
+      R"({"key":"catalogo","vendedores":[{"id":"v1","nombre":"Luis","comision":10},{"id":"v2","nombre":"Sara","comision":150}]})");
   seed(
       "preventas",
       R"({"id":"p1","cliente_id":"c1","fecha":"2026-03-03","estado":"entregada","total":100000,"vendedor_id":"v1","entrega_id":"d1"})");
