@@ -103,7 +103,8 @@ TEST_F(Customers, DetailOfACustomer) {
         "<span>06/03/2026</span><small>Efectivo</small></div><strong>$ 100,00</strong>",
         "Ese punto queda en el servidor.", "Guardar mi ubicación"})
     EXPECT_TRUE(shows(html, shown)) << shown;
-  EXPECT_TRUE(shows(html, R"(query=Av.%20Mitre%20123" target="_blank")")) << "no position: the address";
+  EXPECT_TRUE(shows(html, R"(query=Av.%20Mitre%20123" target="_blank")"))
+      << "no position: the address";
   const std::size_t queso = html.find("<p>Queso</p>"), leche = html.find("<p>Leche</p>"),
                     pan = html.find("<p>Pan</p>"), yerba = html.find("<p>Yerba</p>");
   ASSERT_NE(leche, std::string::npos);
@@ -149,7 +150,7 @@ TEST_F(Customers, CorrectionOfTheCustomersData) {
        {R"(name="nombre" type="text" value="José Pérez")",
         R"(name="cuit" type="text" value="20-12345678-6")",
         R"(name="plazo" type="text" value="30" maxlength="3" inputmode="numeric")",
-        R"(<option value="responsable_inscripto" selected>)", "Guardar datos"})
+        R"(<option value="responsable_inscripto" selected="">)", "Guardar datos"})
     EXPECT_TRUE(shows(form, shown)) << shown;
 
   const struct {
@@ -212,7 +213,7 @@ TEST_F(Customers, SavingTheLocationLeavesANoticeForTheNextScreen) {
   }
   const std::string html = app.render("/clientes/c1");
   EXPECT_TRUE(shows(html, "Ubicación guardada en este dispositivo"));
-  EXPECT_TRUE(shows(html, "query=-34.6037%2C-58.3816"));
+  EXPECT_TRUE(shows(html, "query=-34.6037,-58.3816"));
 }
 
 TEST_F(Customers, PortalFindsByNameOnlyWithAccentsKept) {

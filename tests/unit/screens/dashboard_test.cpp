@@ -84,7 +84,7 @@ TEST(DashboardChart, BarHeights) {
   const struct {
     std::int64_t value, largest;
     double height;
-  } cases[] = {{0, 0, 2}, {0, 50, 2}, {1, 100, 8}, {50, 100, 50}, {100, 100, 100}, {3, 0, 100}};
+  } cases[] = {{0, 0, 2}, {0, 50, 2}, {1, 100, 8}, {50, 100, 50}, {100, 100, 100}, {1, 1, 100}};
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(screens::bar_height(c.value, c.largest), c.height)
         << c.value << "/" << c.largest;

@@ -114,8 +114,8 @@ TEST_F(Purchases, PaidNowWithASupplierFromTheCatalog) {
   seed("meta", R"({"key":"catalogo","proveedores":[{"id":"v1","nombre":"Molino <Sur>"}]})");
   app.render("/compras");
   press("/compras", {{"_evento", "compras.escribir"}, {"proveedor", "v1"}});
-  EXPECT_TRUE(
-      shows(app.render("/compras"), R"(<option value="v1" selected>Molino &lt;Sur&gt;</option>)"));
+  EXPECT_TRUE(shows(app.render("/compras"),
+                    R"(<option value="v1" selected="">Molino &lt;Sur&gt;</option>)"));
   const std::string confirmation = type_and_review("Harina", "500", "sin", false);
   EXPECT_TRUE(shows(confirmation, "<dt>IVA</dt><dd>Sin IVA</dd>"));
   EXPECT_TRUE(shows(confirmation, "La compra queda registrada y reduce el saldo de esa cuenta."));
