@@ -3,6 +3,7 @@
 #include "access/roles.h"
 #include "screens/login/login_screen.h"
 #include "shell/frame/desktop_frame.h"
+#include "shell/frame/longer_list.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
 
@@ -84,7 +85,8 @@ void Router::handle(std::string_view event, EventContext& context) {
   if (!context.store.ready()) return;
   context.window.enter(context.store.signed_in() ? context.route.path : "/ingreso");
   if (context.store.signed_in() &&
-      (handle_desktop_frame_event(event, context) || handle_page_frame_event(event, context)))
+      (handle_desktop_frame_event(event, context) || handle_page_frame_event(event, context) ||
+       handle_longer_list_event(event, context)))
     return;
   screen_for(context).handle(event, context);
 }

@@ -42,15 +42,20 @@ std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t
   return all;
 }
 
-RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros) {
+RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros,
+                                std::span<const Debtor> listed) {
   RowsByCustomer rows;
-  auto of = [&rows](const store::Row& row) -> CustomerRows& {
-    std::string_view id = row[domain::key::cliente_id].str();
-    auto found = rows.find(id);
-    return found != rows.end() ? found->second : rows[std::string(id)];
+  for (const Debtor& debtor : listed) rows[std::string(domain::record_id(debtor.cliente))];
+  auto of = [&rows](const store::Row& row) -> CustomerRows* {
+    auto found = rows.find(row[domain::key::cliente_id].str());
+    return found == rows.end() ? nullptr : &found->second;
   };
-  entregas.for_each([&](const store::Row& entrega) { of(entrega).entregas.push_back(entrega); });
-  cobros.for_each([&](const store::Row& cobro) { of(cobro).cobros.push_back(cobro); });
+  entregas.for_each([&](const store::Row& entrega) {
+    if (CustomerRows* mine = of(entrega)) mine->entregas.push_back(entrega);
+  });
+  cobros.for_each([&](const store::Row& cobro) {
+    if (CustomerRows* mine = of(cobro)) mine->cobros.push_back(cobro);
+  });
   return rows;
 }
 
