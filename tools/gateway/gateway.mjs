@@ -149,7 +149,10 @@ export class Gateway {
   async table(client, base, table, req, url, body) {
     const query = readQuery(url.searchParams);
     const prefer = String(req.headers.prefer ?? '');
-    if (req.method === 'GET') return this.read(client, table, query, prefer);
+    if (req.method === 'GET') {
+      const answer = await this.read(client, table, query, prefer);
+      return /vnd\.pgrst\.object/.test(String(req.headers.accept ?? '')) ? singleObject(answer) : answer;
+    }
     if (req.method === 'DELETE') {
       const params = [];
       await client.query(deleteSql(table, query, params), params);
@@ -208,6 +211,14 @@ export class Gateway {
     await client.query(updateSql(table, columns, query, params), params);
     return { status: 204 };
   }
+}
+
+// Accept: application/vnd.pgrst.object+json asks for exactly one row, answered as an object.
+function singleObject(answer) {
+  if (answer.body.length !== 1)
+    throw new GatewayError(406, 'PGRST116', 'JSON object requested, multiple (or no) rows returned',
+                           `The result contains ${answer.body.length} rows`);
+  return { status: 200, body: answer.body[0], headers: answer.headers };
 }
 
 function send(res, status, body, headers = {}) {
