@@ -5,8 +5,25 @@
 create or replace function public.sellar_recibido() returns trigger
 language plpgsql as $$
 begin
-  -- The server's own clock, so devices can ask "what arrived since" without trusting theirs.
+  -- The server's own clock, so devices can ask "what arrived since" without trusting theirs. A
+  -- write that changes nothing is not news.
+  if tg_op = 'UPDATE' and row(new.*) is not distinct from row(old.*) then
+    return new;
+  end if;
   new.recibido := clock_timestamp();
+  return new;
+end $$;
+
+-- A version older than the stored one never replaces it: an upsert that reached the server late
+-- (its device gave up waiting and another device wrote meanwhile) leaves the newer row in place,
+-- and the late device takes that row on its next pull.
+create or replace function public.conservar_mas_nuevo() returns trigger
+language plpgsql as $$
+begin
+  if new.updated_at is not null and old.updated_at is not null
+     and new.updated_at < old.updated_at then
+    return old;
+  end if;
   return new;
 end $$;
 
@@ -200,6 +217,15 @@ begin
                    tabla || '_recibido', tabla);
     execute format('create index if not exists %I on public.%I (recibido)',
                    tabla || '_recibido_idx', tabla);
+  end loop;
+  -- Named so it runs before the reception stamp (triggers fire in the order of their names).
+  foreach tabla in array array['clientes', 'entregas', 'cobros', 'repartos', 'compras',
+                               'movimientos', 'comprobantes', 'preventas', 'documentos',
+                               'config'] loop
+    execute format('drop trigger if exists %I on public.%I', tabla || '_antiguo', tabla);
+    execute format('create trigger %I before update on public.%I '
+                   'for each row execute function public.conservar_mas_nuevo()',
+                   tabla || '_antiguo', tabla);
   end loop;
 end $$;
 

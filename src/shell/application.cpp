@@ -117,6 +117,7 @@ void Application::State::make_store() {
     mutex.lock();
   });
   store->set_client_reset([this] { engine->reset_client(); });
+  store->set_progress_text([this] { return sync::progress_text(engine->progress()); });
   store->set_sync_body([this] {
     announce_change();
     SyncResult result = engine->run();
@@ -133,7 +134,8 @@ std::string Application::render(std::string_view route, std::string_view window)
   std::lock_guard lock(state_->mutex);
   switch (state_->phase) {
     case Phase::loading:
-      return loading_screen().str();
+      return loading_screen(state_->store ? state_->store->sync_progress_text() : std::string())
+          .str();
     case Phase::failed:
       return ui::text("No se pudo abrir los datos de Quelvo.").str();
     case Phase::ready:

@@ -168,6 +168,17 @@ void SyncEngine::pull_tables(RunContext& run, bool reception) {
   local_.with_lock([&] { local_.tables["meta"].put(cursors); });
 }
 
+std::string progress_text(const SyncProgress& progress) {
+  if (!progress.running) return {};
+  std::uint64_t to_send = progress.to_send, to_receive = progress.to_receive;
+  if (to_send + to_receive < 1000) return "Sincronizando…";
+  auto count = [](std::uint64_t done, std::uint64_t total) {
+    return std::to_string(std::min(done, total)) + " de " + std::to_string(total);
+  };
+  return "Sincronizando… Enviados " + count(progress.sent, to_send) + ", recibidos " +
+         count(progress.received, to_receive) + ".";
+}
+
 void resend_everything(store::TableStore& tables, const std::string& now) {
   tables.transaction([&] {
     for (std::string_view key : kSharedDocuments) {

@@ -44,6 +44,10 @@ class SyncEngine {
   std::map<std::string, bool> probe_;
 };
 
+// "Sincronizando…" while a run is under way, with the rows sent and received of the total when
+// the exchange is large enough to take a while; empty otherwise.
+std::string progress_text(const SyncProgress& progress);
+
 // Under the lock: every shared document and every record not `insert` marked to be sent again.
 void resend_everything(store::TableStore& tables, const std::string& now);
 // Under the lock: switches to the server announced in the shared document `servidor` when it is a

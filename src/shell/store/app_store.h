@@ -118,6 +118,9 @@ class AppStore {
     if (reset_client_) reset_client_();
   }
   void set_nube(bool nube) { nube_ = nube; }
+  // While a run is under way: that it is syncing and, on a large exchange, how far it got.
+  void set_progress_text(std::function<std::string()> text) { progress_text_ = std::move(text); }
+  std::string sync_progress_text() const { return progress_text_ ? progress_text_() : std::string(); }
 
   // ---- the signed-in user ----
   void sign_in(const access::SignedInUser& user);
@@ -156,6 +159,7 @@ class AppStore {
   SyncTrigger::Body sync_body_;
   Unlocked unlocked_;
   std::function<void()> reset_client_;
+  std::function<std::string()> progress_text_;
   std::unique_ptr<SyncTrigger> sync_;
 };
 
