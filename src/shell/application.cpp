@@ -105,7 +105,8 @@ void Application::State::make_store() {
                         clock};
   sync::RestOptions rest;
   rest.abort = &closing;
-  engine = std::make_unique<sync::SyncEngine>(local, [this] { return store->online(); }, rest);
+  engine = std::make_unique<sync::SyncEngine>(
+      local, [this] { return store->online(); }, rest);
   store->set_unlocked([this](const std::function<void()>& work) {
     mutex.unlock();
     try {

@@ -3,8 +3,8 @@
 // routed screen inside the desktop frame; and sends each event to the frame or the screen.
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "shell/screen.h"
 

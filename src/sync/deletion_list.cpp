@@ -25,9 +25,10 @@ void add_tombstones(LocalSide& local, const std::vector<Tombstone>& items) {
   std::string now = local.now_stamp();
   boost::json::array added;
   for (const auto& item : items)
-    added.push_back(boost::json::object{{"tabla", item.tabla},
-                                        {"id", item.id},
-                                        {"updated_at", item.updated_at.empty() ? now : item.updated_at}});
+    added.push_back(
+        boost::json::object{{"tabla", item.tabla},
+                            {"id", item.id},
+                            {"updated_at", item.updated_at.empty() ? now : item.updated_at}});
   boost::json::object list = document(local, "bajas");
   boost::json::object written = list;
   written["key"] = "bajas";
@@ -45,7 +46,8 @@ void move_pending_deletions(LocalSide& local) {
   std::set<std::string> moved;
   for (const auto& value : items) {
     if (!value.is_object()) continue;
-    Tombstone item{text_field(value.get_object(), "tabla"), text_field(value.get_object(), "id"), {}};
+    Tombstone item{
+        text_field(value.get_object(), "tabla"), text_field(value.get_object(), "id"), {}};
     moved.insert(item.tabla + ":" + item.id);
     tombstones.push_back(std::move(item));
   }

@@ -26,9 +26,9 @@ void guarded_document_write(LocalSide& local, const boost::json::object* read,
                             boost::json::object version) {
   std::string key = text_field(version, "key");
   const store::Row* current = local.tables["meta"].get(key);
-  Version as_read = read ? Version{true, text_field(*read, "sync_state"),
-                                   text_field(*read, "updated_at"), {}}
-                         : Version{};
+  Version as_read =
+      read ? Version{true, text_field(*read, "sync_state"), text_field(*read, "updated_at"), {}}
+           : Version{};
   if (still_as_read(current, as_read)) local.tables["meta"].put(version);
 }
 
@@ -37,7 +37,8 @@ Documents rows_by_id(RunContext& run, const std::vector<std::string>& keys) {
   if (keys.empty()) return rows;
   Page page = run.rest.get("documentos", Query().add("select", "*").add("id", in_list(keys)));
   for (auto& value : page.rows)
-    if (value.is_object()) rows[text_field(value.get_object(), "id")] = std::move(value.get_object());
+    if (value.is_object())
+      rows[text_field(value.get_object(), "id")] = std::move(value.get_object());
   return rows;
 }
 
@@ -76,9 +77,10 @@ void push_documents(RunContext& run) {
     }
     std::string stamp = text_field(version, "updated_at");
     if (stamp.empty()) stamp = run.local.now_stamp();
-    run.rest.upsert("documentos", boost::json::object{{"id", key},
-                                                      {"datos", document_payload(key, version, stamp)},
-                                                      {"updated_at", stamp}});
+    run.rest.upsert(
+        "documentos",
+        boost::json::object{
+            {"id", key}, {"datos", document_payload(key, version, stamp)}, {"updated_at", stamp}});
     version["key"] = key;
     version["updated_at"] = stamp;
     version["sync_state"] = "synced";
@@ -122,8 +124,8 @@ void pull_documents(RunContext& run) {
       const boost::json::object* local = read == as_read.end() ? nullptr : &read->second;
       boost::json::object merged = document_merge(key, local ? *local : boost::json::object(), row);
       const auto* datos = row.if_contains("datos");
-      if (has_news(key, merged, datos && datos->is_object() ? datos->get_object()
-                                                             : boost::json::object())) {
+      if (has_news(key, merged,
+                   datos && datos->is_object() ? datos->get_object() : boost::json::object())) {
         merged["updated_at"] = now;
         merged["sync_state"] = "update";
       }
@@ -148,10 +150,10 @@ void push_settings(RunContext& run) {
     std::string suffix = std::to_string(n);
     row["nombre_" + suffix] = i < names->get_array().size() ? names->get_array()[i] : "";
     row["porcentaje_" + suffix] = i < shares->get_array().size() ? shares->get_array()[i] : 0;
-    bool listed = purposes_value && purposes_value->is_array() &&
-                  i < purposes_value->get_array().size();
-    row["proposito_" + suffix] = listed ? purposes_value->get_array()[i]
-                                        : boost::json::value(domain::default_purpose(n));
+    bool listed =
+        purposes_value && purposes_value->is_array() && i < purposes_value->get_array().size();
+    row["proposito_" + suffix] =
+        listed ? purposes_value->get_array()[i] : boost::json::value(domain::default_purpose(n));
   }
   row["updated_at"] = run.local.now_stamp();
   run.rest.upsert("config", row);
@@ -171,7 +173,8 @@ void pull_settings(RunContext& run) {
   Page page = run.rest.get("config", Query().add("select", "*").add("id", "eq.1"));
   if (page.rows.empty()) return;
   if (page.rows.size() > 1 || !page.rows[0].is_object())
-    throw SyncFailure(FailureKind::bad_answer, {0, {}, "Más de una fila de configuración.", {}, {}});
+    throw SyncFailure(FailureKind::bad_answer,
+                      {0, {}, "Más de una fila de configuración.", {}, {}});
   const auto& server = page.rows[0].get_object();
   run.local.with_lock([&] {
     auto config = run.local.tables["config"];

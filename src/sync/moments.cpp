@@ -1,7 +1,7 @@
 #include "sync/moments.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 
 #include "domain/ids.h"
 

@@ -65,7 +65,8 @@ void take_rows(RunContext& run, std::string_view table, PullState& state,
 void read_all(RunContext& run, std::string_view table, PullState& state, Query query) {
   query.add("select", "*").add("order", "id.asc");
   paged_read(run.rest, table, query, [&](const boost::json::array& rows, auto total) {
-    if (total) run.progress.to_receive.store(std::max<std::uint64_t>(run.progress.to_receive, *total));
+    if (total)
+      run.progress.to_receive.store(std::max<std::uint64_t>(run.progress.to_receive, *total));
     take_rows(run, table, state, rows);
   });
 }

@@ -77,17 +77,19 @@ void take_server_rows(RunContext& run, std::string_view table, const std::vector
     for (const auto& value : page.rows)
       if (value.is_object() && !text_field(value.get_object(), "id").empty())
         taken.push_back(incoming_record(table, value.get_object()));
-    run.local.with_lock(
-        [&] { run.local.tables.transaction([&] { guarded_write(run.local.tables[table], read, taken); }); });
+    run.local.with_lock([&] {
+      run.local.tables.transaction([&] { guarded_write(run.local.tables[table], read, taken); });
+    });
   });
 }
 
-void refuse(RunContext& run, std::string_view table, std::string_view id, const ServerError& error) {
+void refuse(RunContext& run, std::string_view table, std::string_view id,
+            const ServerError& error) {
   std::string reason = !error.message.empty() ? error.message
                        : !error.code.empty()  ? error.code
                                               : "Dato rechazado";
-  run.rechazados.push_back(boost::json::object{
-      {"tabla", table}, {"id", id}, {"motivo", domain::cut_text(reason, 160)}});
+  run.rechazados.push_back(
+      boost::json::object{{"tabla", table}, {"id", id}, {"motivo", domain::cut_text(reason, 160)}});
 }
 
 enum class Outcome { sent, refused, replaced };
@@ -104,7 +106,8 @@ std::optional<Outcome> split_row_conflict(RunContext& run, const boost::json::ob
       .add("cuenta", "eq." + text_field(record, "cuenta"));
   Page page = run.rest.get("repartos", query);
   if (page.rows.size() > 1)
-    throw SyncFailure(FailureKind::bad_answer, {0, {}, "Más de una fila de reparto igual.", {}, {}});
+    throw SyncFailure(FailureKind::bad_answer,
+                      {0, {}, "Más de una fila de reparto igual.", {}, {}});
   if (page.rows.empty() || !page.rows[0].is_object()) return std::nullopt;
   const auto& server = page.rows[0].get_object();
   std::string id = text_field(record, "id");
@@ -223,7 +226,8 @@ void push_table(RunContext& run, std::string_view table) {
   }
   for (auto& record : sent) record["sync_state"] = "synced";
   run.local.with_lock([&] {
-    run.local.tables.transaction([&] { guarded_write(run.local.tables[table], pending.read, sent); });
+    run.local.tables.transaction(
+        [&] { guarded_write(run.local.tables[table], pending.read, sent); });
   });
 }
 

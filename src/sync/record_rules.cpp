@@ -11,40 +11,64 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kClientes = {"id"sv,           "nombre"sv,      "telefono"sv,   "modalidad"sv,
-                                  "domicilio"sv,    "localidad"sv,   "referencia"sv, "observacion"sv,
-                                  "razon_social"sv, "cuit"sv,        "condicion_iva"sv,
-                                  "plazo_dias"sv,   "latitud"sv,     "longitud"sv,   "updated_at"sv};
-constexpr std::array kEntregas = {"id"sv,          "fecha"sv,      "cliente_id"sv,
-                                  "descripcion"sv, "monto_total"sv, "subtotal"sv,
-                                  "descuento"sv,   "descuento_tipo"sv, "preventa_id"sv,
-                                  "estado"sv,      "resultado"sv,  "motivo"sv,
-                                  "monto_cobrado"sv, "updated_at"sv};
-constexpr std::array kCobros = {"id"sv, "fecha"sv, "cliente_id"sv, "monto"sv, "detalle"sv,
-                                "updated_at"sv};
-constexpr std::array kRepartos = {"id"sv,    "origen_tipo"sv, "origen_id"sv,
-                                  "cuenta"sv, "monto"sv,      "updated_at"sv};
-constexpr std::array kCompras = {"id"sv,    "fecha"sv, "detalle"sv, "monto"sv,
-                                 "cuenta"sv, "pagada"sv, "con_iva"sv, "miles"sv,
-                                 "neto"sv,   "iva"sv,   "proveedor_id"sv, "proveedor_nombre"sv,
+constexpr std::array kClientes = {"id"sv,         "nombre"sv,        "telefono"sv,
+                                  "modalidad"sv,  "domicilio"sv,     "localidad"sv,
+                                  "referencia"sv, "observacion"sv,   "razon_social"sv,
+                                  "cuit"sv,       "condicion_iva"sv, "plazo_dias"sv,
+                                  "latitud"sv,    "longitud"sv,      "updated_at"sv};
+constexpr std::array kEntregas = {
+    "id"sv,        "fecha"sv,     "cliente_id"sv,     "descripcion"sv, "monto_total"sv,
+    "subtotal"sv,  "descuento"sv, "descuento_tipo"sv, "preventa_id"sv, "estado"sv,
+    "resultado"sv, "motivo"sv,    "monto_cobrado"sv,  "updated_at"sv};
+constexpr std::array kCobros = {"id"sv,    "fecha"sv,   "cliente_id"sv,
+                                "monto"sv, "detalle"sv, "updated_at"sv};
+constexpr std::array kRepartos = {"id"sv,     "origen_tipo"sv, "origen_id"sv,
+                                  "cuenta"sv, "monto"sv,       "updated_at"sv};
+constexpr std::array kCompras = {"id"sv,        "fecha"sv,  "detalle"sv,      "monto"sv,
+                                 "cuenta"sv,    "pagada"sv, "con_iva"sv,      "miles"sv,
+                                 "neto"sv,      "iva"sv,    "proveedor_id"sv, "proveedor_nombre"sv,
                                  "updated_at"sv};
 constexpr std::array kMovimientos = {"id"sv,    "fecha"sv,   "cuenta"sv,         "tipo"sv,
                                      "monto"sv, "detalle"sv, "registrado_por"sv, "updated_at"sv};
-constexpr std::array kComprobantes = {
-    "id"sv,           "tipo"sv,            "letra"sv,          "es_nota"sv,
-    "numero"sv,       "punto_venta"sv,     "fecha"sv,          "cliente_id"sv,
-    "entrega_id"sv,   "razon_social"sv,    "cuit"sv,           "condicion"sv,
-    "domicilio"sv,    "localidad"sv,       "telefono"sv,       "condicion_venta"sv,
-    "factura_id"sv,   "asociado_tipo"sv,   "asociado_numero"sv, "asociado_punto"sv,
-    "lineas"sv,       "neto"sv,            "iva"sv,            "total"sv,
-    "ivas"sv,         "estado"sv,          "subtotal"sv,       "descuento"sv,
-    "descuento_tipo"sv, "cae"sv,           "cae_vencimiento"sv, "updated_at"sv};
-constexpr std::array kPreventas = {
-    "id"sv,          "fecha"sv,          "cliente_id"sv,      "descripcion"sv,
-    "lineas"sv,      "subtotal"sv,       "descuento"sv,       "descuento_tipo"sv,
-    "descuento_valor"sv, "total"sv,      "observaciones"sv,   "comprobante"sv,
-    "vendedor_id"sv, "vendedor_nombre"sv, "comision_pct"sv,   "estado"sv,
-    "aceptado_en"sv, "aceptado_por"sv,   "entrega_id"sv,      "updated_at"sv};
+constexpr std::array kComprobantes = {"id"sv,
+                                      "tipo"sv,
+                                      "letra"sv,
+                                      "es_nota"sv,
+                                      "numero"sv,
+                                      "punto_venta"sv,
+                                      "fecha"sv,
+                                      "cliente_id"sv,
+                                      "entrega_id"sv,
+                                      "razon_social"sv,
+                                      "cuit"sv,
+                                      "condicion"sv,
+                                      "domicilio"sv,
+                                      "localidad"sv,
+                                      "telefono"sv,
+                                      "condicion_venta"sv,
+                                      "factura_id"sv,
+                                      "asociado_tipo"sv,
+                                      "asociado_numero"sv,
+                                      "asociado_punto"sv,
+                                      "lineas"sv,
+                                      "neto"sv,
+                                      "iva"sv,
+                                      "total"sv,
+                                      "ivas"sv,
+                                      "estado"sv,
+                                      "subtotal"sv,
+                                      "descuento"sv,
+                                      "descuento_tipo"sv,
+                                      "cae"sv,
+                                      "cae_vencimiento"sv,
+                                      "updated_at"sv};
+constexpr std::array kPreventas = {"id"sv,          "fecha"sv,           "cliente_id"sv,
+                                   "descripcion"sv, "lineas"sv,          "subtotal"sv,
+                                   "descuento"sv,   "descuento_tipo"sv,  "descuento_valor"sv,
+                                   "total"sv,       "observaciones"sv,   "comprobante"sv,
+                                   "vendedor_id"sv, "vendedor_nombre"sv, "comision_pct"sv,
+                                   "estado"sv,      "aceptado_en"sv,     "aceptado_por"sv,
+                                   "entrega_id"sv,  "updated_at"sv};
 
 struct TableRules {
   std::string_view table;

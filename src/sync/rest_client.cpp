@@ -36,7 +36,8 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
     for (std::size_t i = 0; i < name.size(); ++i)
       if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return std::nullopt;
     std::string_view value = line.substr(name.size() + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+      value.remove_prefix(1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
       value.remove_suffix(1);
     return std::string(value);
@@ -91,7 +92,8 @@ boost::json::value parsed_answer(const std::string& body) {
   boost::system::error_code error;
   boost::json::value value = boost::json::parse(body, error);
   if (error)
-    throw SyncFailure(FailureKind::bad_answer, {0, {}, "El servidor respondió algo que no es JSON.", {}, {}});
+    throw SyncFailure(FailureKind::bad_answer,
+                      {0, {}, "El servidor respondió algo que no es JSON.", {}, {}});
   return value;
 }
 
@@ -137,8 +139,8 @@ std::string RestClient::address(std::string_view path, const Query& query) const
   std::string url = settings_.url + "/rest/v1/" + std::string(path);
   char separator = '?';
   for (const auto& [key, value] : query.params()) {
-    char* escaped = curl_easy_escape(static_cast<CURL*>(curl_), value.data(),
-                                     static_cast<int>(value.size()));
+    char* escaped =
+        curl_easy_escape(static_cast<CURL*>(curl_), value.data(), static_cast<int>(value.size()));
     url += separator + key + "=" + escaped;
     curl_free(escaped);
     separator = '&';
@@ -194,6 +196,8 @@ RestClient::Answer RestClient::send(std::string_view method, const std::string& 
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
 
   ++requests_;
+  if (options_.observe)
+    options_.observe({std::string(method), url, body ? *body : "", all, body != nullptr});
   CURLcode result = curl_easy_perform(curl);
   curl_slist_free_all(list);
   if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_ABORTED_BY_CALLBACK)
@@ -210,8 +214,7 @@ RestClient::Answer RestClient::send(std::string_view method, const std::string& 
 
 RestClient::Answer RestClient::exchange(std::string_view method, const std::string& url,
                                         const std::string* body,
-                                        const std::vector<std::string>& headers,
-                                        bool repeatable) {
+                                        const std::vector<std::string>& headers, bool repeatable) {
   for (int attempt = 0;; ++attempt) {
     bool last = !repeatable || attempt == 3;
     long wait_ms = std::min<long>(options_.retry_base_ms << attempt, 30000);
@@ -238,7 +241,8 @@ Page RestClient::get(std::string_view table, const Query& query, bool count) {
   Answer answer = exchange("GET", address(table, query), nullptr, headers, true);
   boost::json::value rows = parsed_answer(answer.body);
   if (!rows.is_array())
-    throw SyncFailure(FailureKind::bad_answer, {0, {}, "El servidor no respondió una lista.", {}, {}});
+    throw SyncFailure(FailureKind::bad_answer,
+                      {0, {}, "El servidor no respondió una lista.", {}, {}});
   return {std::move(rows.get_array()), total_of(answer.content_range)};
 }
 

@@ -12,6 +12,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,10 +23,20 @@
 
 namespace quelvo::sync {
 
+// A request as sent: what the benchmarks replay to measure the server's own share.
+struct SentRequest {
+  std::string method;
+  std::string url;
+  std::string body;
+  std::vector<std::string> headers;
+  bool has_body = false;
+};
+
 struct RestOptions {
   long timeout_ms = 25000;
   long retry_base_ms = 1000;
   const std::atomic<bool>* abort = nullptr;
+  std::function<void(const SentRequest&)> observe;
 };
 
 // Query parameters of a request, each value percent-encoded when the request is made.

@@ -108,9 +108,8 @@ boost::json::array entry_merge(const boost::json::array& a, const boost::json::a
     std::string stamp = text_field(entry, "creado");
     return stamp.empty() ? text_field(entry, "updated_at") : stamp;
   };
-  std::stable_sort(entries.begin(), entries.end(), [&](const auto& x, const auto& y) {
-    return order_stamp(x) > order_stamp(y);
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const auto& x, const auto& y) { return order_stamp(x) > order_stamp(y); });
   if (entries.size() > cap) entries.resize(cap);
   boost::json::array out;
   out.reserve(entries.size());
@@ -156,9 +155,10 @@ boost::json::object users_merge(const boost::json::object& local,
     boost::json::array out;
     for (const auto& value : removals) {
       if (!value.is_object()) continue;
-      out.push_back(boost::json::object{{"tabla", "usuarios"},
-                                        {"id", text_field(value.get_object(), "id")},
-                                        {"updated_at", text_field(value.get_object(), "updated_at")}});
+      out.push_back(
+          boost::json::object{{"tabla", "usuarios"},
+                              {"id", text_field(value.get_object(), "id")},
+                              {"updated_at", text_field(value.get_object(), "updated_at")}});
     }
     return out;
   };
@@ -206,8 +206,8 @@ boost::json::object document_merge(std::string_view key, const boost::json::obje
 boost::json::object merge_and_bump(std::string_view key, const boost::json::object& local,
                                    const boost::json::object& server_row, std::string_view now) {
   boost::json::object merged = document_merge(key, local, server_row);
-  merged["updated_at"] = later_stamp(now, text_field(server_row, "updated_at"),
-                                     text_field(local, "updated_at"));
+  merged["updated_at"] =
+      later_stamp(now, text_field(server_row, "updated_at"), text_field(local, "updated_at"));
   merged["sync_state"] = "update";
   return merged;
 }
@@ -222,7 +222,8 @@ bool has_news(std::string_view key, const boost::json::object& merged,
   for (const auto& value : list_of(merged, "lista")) {
     if (!value.is_object()) continue;
     auto found = server_stamps.find(entry_key(key, value.get_object()));
-    if (found == server_stamps.end() || entry_stamp(value.get_object()) > found->second) return true;
+    if (found == server_stamps.end() || entry_stamp(value.get_object()) > found->second)
+      return true;
   }
   if (key == "usuarios") {
     std::unordered_set<std::string> server_removals;

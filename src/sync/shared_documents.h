@@ -27,7 +27,8 @@ boost::json::array entry_merge(const boost::json::array& a, const boost::json::a
 boost::json::array deletion_merge(const boost::json::array& a, const boost::json::array& b,
                                   std::size_t cap = 5000);
 // `lista` and `bajas` of two users documents, merged.
-boost::json::object users_merge(const boost::json::object& local, const boost::json::object& remote);
+boost::json::object users_merge(const boost::json::object& local,
+                                const boost::json::object& remote);
 
 // The local version after taking the server's row (`id`, `datos`, `updated_at`).
 boost::json::object document_merge(std::string_view key, const boost::json::object& local,

@@ -101,7 +101,8 @@ boost::json::object SyncEngine::run() {
     local_.with_lock([&] { write_sync_status(local_, false, text, {}); });
     return {{"ok", false}, {"offline", true}, {"error", text}};
   }
-  bool configured = local_.with_lock([&] { return settings_in_force(local_.preferences).has_value(); });
+  bool configured =
+      local_.with_lock([&] { return settings_in_force(local_.preferences).has_value(); });
   if (!configured) return {{"ok", true}, {"rechazados", boost::json::array()}};
 
   progress_.sent = progress_.received = progress_.to_send = progress_.to_receive = 0;

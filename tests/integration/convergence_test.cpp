@@ -43,14 +43,14 @@ std::set<std::string> visit_ids(Device& device) {
   std::set<std::string> ids;
   object gestiones = device.document("gestiones");
   if (auto* lista = gestiones.if_contains("lista"))
-    for (const auto& entry : lista->as_array()) ids.insert(std::string(entry.as_object().at("id").as_string()));
+    for (const auto& entry : lista->as_array())
+      ids.insert(std::string(entry.as_object().at("id").as_string()));
   return ids;
 }
 
 class World {
  public:
-  World(std::uint64_t seed, std::string server)
-      : random_(seed), server_(std::move(server)) {
+  World(std::uint64_t seed, std::string server) : random_(seed), server_(std::move(server)) {
     sync::RestOptions options = Device::quick();
     options.timeout_ms = 1500;
     options.retry_base_ms = 10;
@@ -76,10 +76,16 @@ class World {
       case 2: {
         std::string id = domain::new_id();
         std::int64_t cents = 100 * static_cast<std::int64_t>(pick(100000)) + pick(100);
-        device.add("entregas", {{"id", id}, {"fecha", "2026-12-14"}, {"monto_total", cents}, {"monto_cobrado", cents}});
+        device.add("entregas", {{"id", id},
+                                {"fecha", "2026-12-14"},
+                                {"monto_total", cents},
+                                {"monto_cobrado", cents}});
         for (int cuenta = 1; cuenta <= 4; ++cuenta)
-          device.add("repartos", {{"id", domain::new_id()}, {"origen_tipo", "entrega"}, {"origen_id", id},
-                                  {"cuenta", cuenta}, {"monto", cents / 4}});
+          device.add("repartos", {{"id", domain::new_id()},
+                                  {"origen_tipo", "entrega"},
+                                  {"origen_id", id},
+                                  {"cuenta", cuenta},
+                                  {"monto", cents / 4}});
         deliveries_.insert(id);
         break;
       }
@@ -112,8 +118,10 @@ class World {
     static const char* kinds[] = {"demora", "503", "520", "cortar"};
     static const char* methods[] = {"GET", "POST", "PATCH"};
     if (pick(2) == 0) {
-      Backend::get().faults(server_, array{object{{"tipo", kinds[pick(4)]}, {"ms", 2000},
-                                                  {"metodo", methods[pick(3)]}, {"veces", 1 + pick(2)}}});
+      Backend::get().faults(server_, array{object{{"tipo", kinds[pick(4)]},
+                                                  {"ms", 2000},
+                                                  {"metodo", methods[pick(3)]},
+                                                  {"veces", 1 + pick(2)}}});
     }
     device.sync();
     Backend::get().faults(server_, {});
@@ -136,7 +144,8 @@ class World {
       std::set<std::string> on_server;
       for (const auto& row : server_rows(server_, table, "id"))
         on_server.insert(std::string(row.as_object().at("id").as_string()));
-      for (const auto& [id, record] : first) EXPECT_TRUE(on_server.contains(id)) << table << " " << id;
+      for (const auto& [id, record] : first)
+        EXPECT_TRUE(on_server.contains(id)) << table << " " << id;
     }
     auto entregas = snapshot(*devices_[0], "entregas");
     for (const auto& id : deliveries_) EXPECT_TRUE(entregas.contains(id)) << "lost delivery " << id;
@@ -147,7 +156,9 @@ class World {
   }
 
  private:
-  std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  std::size_t pick(std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+  }
 
   std::mt19937_64 random_;
   std::string server_;

@@ -35,9 +35,11 @@ TEST(DocumentSync, VisitsAddedOfflineOnTwoDevicesAllSurvive) {
 TEST(DocumentSync, TheCatalogTravelsWithoutTheSellersCodes) {
   std::string server = Backend::get().new_server();
   Device a(server), b(server);
-  a.put_document({{"key", "catalogo"},
-                  {"productos", array{object{{"id", "p1"}, {"nombre", "Queso"}}}},
-                  {"vendedores", array{object{{"id", "s1"}, {"nombre", "Rita"}, {"hash", "x"}, {"clave", "y"}}}}});
+  a.put_document(
+      {{"key", "catalogo"},
+       {"productos", array{object{{"id", "p1"}, {"nombre", "Queso"}}}},
+       {"vendedores",
+        array{object{{"id", "s1"}, {"nombre", "Rita"}, {"hash", "x"}, {"clave", "y"}}}}});
   ASSERT_TRUE(ok(a.sync()));
   ASSERT_TRUE(ok(b.sync()));
   object catalogo = b.document("catalogo");
@@ -87,8 +89,11 @@ TEST(DocumentSync, AServerAnnouncedOnTheOldOneMovesEveryDevice) {
   // A announces the move (as conectarNube does), then moves itself.
   std::string stamp = domain::now_stamp();
   a.act([&](store::TableStore& tables) {
-    tables["meta"].put({{"key", "servidor"}, {"url", new_server}, {"anonKey", Backend::get().key},
-                        {"updated_at", stamp}, {"sync_state", "update"}});
+    tables["meta"].put({{"key", "servidor"},
+                        {"url", new_server},
+                        {"anonKey", Backend::get().key},
+                        {"updated_at", stamp},
+                        {"sync_state", "update"}});
     tables["meta"].put({{"key", "servidor_local"}, {"updated_at", stamp}});
   });
   ASSERT_TRUE(ok(a.sync()));

@@ -43,12 +43,17 @@ const char* kGeneric =
 INSTANTIATE_TEST_SUITE_P(
     Sync, Failures,
     ::testing::Values(
-        FailureCase{"demora", {{"tipo", "demora"}, {"ms", 5000}, {"metodo", "POST"}, {"ruta", "clientes"}}, kSlow},
+        FailureCase{"demora",
+                    {{"tipo", "demora"}, {"ms", 5000}, {"metodo", "POST"}, {"ruta", "clientes"}},
+                    kSlow},
         // The server stored the rows but the answer never came: the next run sends them again.
-        FailureCase{"cortada", {{"tipo", "cortar"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kNoLink},
-        FailureCase{"no_disponible", {{"tipo", "503"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kGeneric},
+        FailureCase{
+            "cortada", {{"tipo", "cortar"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kNoLink},
+        FailureCase{
+            "no_disponible", {{"tipo", "503"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kGeneric},
         // A read answered 520 four times (once and its three repeats) ends the run.
-        FailureCase{"lectura_repetida", {{"tipo", "520"}, {"metodo", "GET"}, {"veces", 4}}, kGeneric}),
+        FailureCase{
+            "lectura_repetida", {{"tipo", "520"}, {"metodo", "GET"}, {"veces", 4}}, kGeneric}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Failures, ARepeatedReadRecoversWithoutFailingTheRun) {

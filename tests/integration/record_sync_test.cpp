@@ -20,11 +20,18 @@ TEST(RecordSync, ADeliveryWithItsSplitMadeOnOneDeviceReachesTheOther) {
   std::string server = Backend::get().new_server();
   Device a(server), b(server);
   a.add("clientes", cliente("c1", "Almacén Norte"));
-  a.add("entregas", {{"id", "e1"}, {"fecha", "2026-12-14"}, {"cliente_id", "c1"},
-                     {"monto_total", 123456}, {"monto_cobrado", 100000}, {"estado", "entregada"}});
+  a.add("entregas", {{"id", "e1"},
+                     {"fecha", "2026-12-14"},
+                     {"cliente_id", "c1"},
+                     {"monto_total", 123456},
+                     {"monto_cobrado", 100000},
+                     {"estado", "entregada"}});
   for (int cuenta = 1; cuenta <= 4; ++cuenta)
-    a.add("repartos", {{"id", "r" + std::to_string(cuenta)}, {"origen_tipo", "entrega"},
-                       {"origen_id", "e1"}, {"cuenta", cuenta}, {"monto", 25000}});
+    a.add("repartos", {{"id", "r" + std::to_string(cuenta)},
+                       {"origen_tipo", "entrega"},
+                       {"origen_id", "e1"},
+                       {"cuenta", cuenta},
+                       {"monto", 25000}});
   ASSERT_TRUE(ok(a.sync())) << error_of(a.sync());
   ASSERT_TRUE(ok(b.sync()));
 
@@ -75,8 +82,11 @@ TEST(RecordSync, ARecordEditedWhileTheRunWaitsKeepsThePersonsVersion) {
   ASSERT_TRUE(ok(b.sync()));
 
   // A's pull of clientes waits on the server; meanwhile the person edits the same customer.
-  Backend::get().faults(server, {object{{"tipo", "demora"}, {"ms", 1200}, {"metodo", "GET"},
-                                        {"ruta", "clientes"}, {"veces", 10}}});
+  Backend::get().faults(server, {object{{"tipo", "demora"},
+                                        {"ms", 1200},
+                                        {"metodo", "GET"},
+                                        {"ruta", "clientes"},
+                                        {"veces", 10}}});
   std::thread run([&] { EXPECT_TRUE(ok(a.sync())); });
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   a.edit("clientes", "c1", {{"nombre", "Tipeado en A"}});
@@ -145,9 +155,17 @@ TEST(RecordSync, TwoDevicesSplittingTheSameCollectionKeepOneSplitRowPerAccount) 
   a.add("cobros", {{"id", "k1"}, {"fecha", "2026-12-14"}, {"cliente_id", "c1"}, {"monto", 4000}});
   ASSERT_TRUE(ok(a.sync()));
   ASSERT_TRUE(ok(b.sync()));
-  a.add("repartos", {{"id", "ra"}, {"origen_tipo", "cobro"}, {"origen_id", "k1"}, {"cuenta", 1}, {"monto", 1000}});
+  a.add("repartos", {{"id", "ra"},
+                     {"origen_tipo", "cobro"},
+                     {"origen_id", "k1"},
+                     {"cuenta", 1},
+                     {"monto", 1000}});
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  b.add("repartos", {{"id", "rb"}, {"origen_tipo", "cobro"}, {"origen_id", "k1"}, {"cuenta", 1}, {"monto", 1500}});
+  b.add("repartos", {{"id", "rb"},
+                     {"origen_tipo", "cobro"},
+                     {"origen_id", "k1"},
+                     {"cuenta", 1},
+                     {"monto", 1500}});
   ASSERT_TRUE(ok(a.sync()));
   object result = b.sync();  // newer: retires A's row and sends its own
   ASSERT_TRUE(ok(result)) << error_of(result);
@@ -186,7 +204,8 @@ TEST(RecordSync, AServerWithoutReceptionsNorClockStillConverges) {
 TEST(RecordSync, AnIncrementalRunWithNothingNewAsksAHandfulOfQuestions) {
   std::string server = Backend::get().new_server();
   Device a(server);
-  for (int i = 0; i < 450; ++i) a.add("clientes", cliente("c" + std::to_string(1000 + i), "Cliente"));
+  for (int i = 0; i < 450; ++i)
+    a.add("clientes", cliente("c" + std::to_string(1000 + i), "Cliente"));
   ASSERT_TRUE(ok(a.sync()));
   ASSERT_TRUE(ok(a.sync()));
   std::uint64_t before = Backend::get().requests(server);

@@ -17,14 +17,18 @@ TEST(Start, ANewDeviceWithAServerAndNoUsersFinishesLoadingAfterItsFirstRun) {
     Device other(server);
     other.put_document({{"key", "usuarios"},
                         {"lista", boost::json::array{boost::json::object{
-                                      {"id", "u1"}, {"nombre", "Marta"}, {"rol", "administrador"}, {"activo", true},
+                                      {"id", "u1"},
+                                      {"nombre", "Marta"},
+                                      {"rol", "administrador"},
+                                      {"activo", true},
                                       {"updated_at", "2026-01-01T00:00:00.000Z"}}}},
                         {"bajas", boost::json::array()}});
     ASSERT_TRUE(ok(other.sync()));
   }
   TempFolder folder;
-  store::Preferences(folder.path()).set(
-      "quelvo_cloud", R"({"url":")" + server + R"(","anonKey":")" + Backend::get().key + R"("})");
+  store::Preferences(folder.path())
+      .set("quelvo_cloud",
+           R"({"url":")" + server + R"(","anonKey":")" + Backend::get().key + R"("})");
   shell::Application app(folder.path() / "quelvo.db");
   auto booted = std::async(std::launch::async, [&] { app.boot(); });
   ASSERT_EQ(booted.wait_for(std::chrono::seconds(60)), std::future_status::ready)

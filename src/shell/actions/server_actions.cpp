@@ -53,13 +53,15 @@ ActionResult conectar_nube(AppStore& store, std::string_view address, std::strin
   }
   store.reset_client();
   store.set_nube(true);
-  ActionResult marked = store.write([&] { sync::resend_everything(store.tables(), store.now_stamp()); });
+  ActionResult marked =
+      store.write([&] { sync::resend_everything(store.tables(), store.now_stamp()); });
   if (!marked.ok) return marked;
 
   SyncResult moved = store.wait_for(store.sincronizar());
   if (!run_ok(moved))
     return ActionResult::failure(run_error(
-        moved, "El aviso salió. El servidor nuevo no respondió. Los datos siguen en este aparato."));
+        moved,
+        "El aviso salió. El servidor nuevo no respondió. Los datos siguen en este aparato."));
   return ActionResult::success();
 }
 

@@ -120,7 +120,9 @@ class AppStore {
   void set_nube(bool nube) { nube_ = nube; }
   // While a run is under way: that it is syncing and, on a large exchange, how far it got.
   void set_progress_text(std::function<std::string()> text) { progress_text_ = std::move(text); }
-  std::string sync_progress_text() const { return progress_text_ ? progress_text_() : std::string(); }
+  std::string sync_progress_text() const {
+    return progress_text_ ? progress_text_() : std::string();
+  }
 
   // ---- the signed-in user ----
   void sign_in(const access::SignedInUser& user);

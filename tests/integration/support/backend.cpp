@@ -52,12 +52,15 @@ boost::json::value control(const std::string& path, const std::string& body) {
   return boost::json::parse(answer.empty() ? "{}" : answer);
 }
 
-std::string base_of(std::string_view server) { return std::string(server.substr(server.rfind('/') + 1)); }
+std::string base_of(std::string_view server) {
+  return std::string(server.substr(server.rfind('/') + 1));
+}
 
 }  // namespace
 
 const Backend& Backend::get() {
-  static const Backend backend{environment("QUELVO_PRUEBA_ORIGEN"), environment("QUELVO_PRUEBA_CLAVE")};
+  static const Backend backend{environment("QUELVO_PRUEBA_ORIGEN"),
+                               environment("QUELVO_PRUEBA_CLAVE")};
   return backend;
 }
 
@@ -71,8 +74,8 @@ std::string Backend::new_server(std::string_view kind) const {
 }
 
 void Backend::faults(std::string_view server, const boost::json::array& faults) const {
-  control("/_control/fallas",
-          boost::json::serialize(boost::json::object{{"base", base_of(server)}, {"fallas", faults}}));
+  control("/_control/fallas", boost::json::serialize(boost::json::object{{"base", base_of(server)},
+                                                                         {"fallas", faults}}));
 }
 
 std::uint64_t Backend::requests(std::string_view server) const {
@@ -96,7 +99,8 @@ Device::Device(std::string_view server, sync::RestOptions rest) : preferences_(f
                           work();
                         },
                         [] { return std::chrono::system_clock::now(); }};
-  engine_ = std::make_unique<sync::SyncEngine>(local, [] { return true; }, rest);
+  engine_ = std::make_unique<sync::SyncEngine>(
+      local, [] { return true; }, rest);
 }
 
 boost::json::object Device::sync() { return engine_->run(); }

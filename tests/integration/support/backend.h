@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "../unit/support/temp_folder.h"
 #include "store/preferences.h"
 #include "store/table_store.h"
-#include "../unit/support/temp_folder.h"
 #include "sync/rest_client.h"
 #include "sync/sync_engine.h"
 

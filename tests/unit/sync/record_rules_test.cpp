@@ -20,7 +20,8 @@ TEST(RecordRules, OutgoingPayloadKeepsTheSentColumnsAndWritesMoneyAsDecimals) {
     const char* payload;
   };
   const Case cases[] = {
-      {"entregas", R"({"id":"e","monto_total":1000,"monto_cobrado":-5,"sync_state":"insert","x":1})",
+      {"entregas",
+       R"({"id":"e","monto_total":1000,"monto_cobrado":-5,"sync_state":"insert","x":1})",
        R"({"id":"e","monto_total":"10.00","monto_cobrado":"-0.05"})"},
       {"entregas", R"({"id":"e","monto_total":"mucho","descuento":null})", R"({"id":"e"})"},
       {"clientes", R"({"id":"c","nombre":"A","plazo_dias":null,"telefono":null})",
@@ -89,7 +90,8 @@ TEST(RecordRules, DecisionsFollowTheStampsAndTheClosedOrders) {
       {"clientes", v("insert", early), {}, Outgoing::subir},
       {"clientes", v("update", early), v("", "2026-01-01T10:00:00+00:00"), Outgoing::subir},
       {"clientes", v("update", early), v("", late), Outgoing::tomar},
-      {"preventas", v("update", early, "entregada"), v("", late, "pendiente"), Outgoing::subir_marcando},
+      {"preventas", v("update", early, "entregada"), v("", late, "pendiente"),
+       Outgoing::subir_marcando},
       {"preventas", v("update", late, "entregada"), v("", early, "pendiente"), Outgoing::subir},
       {"preventas", v("update", late, "pendiente"), v("", early, "parcial"), Outgoing::tomar},
   };
