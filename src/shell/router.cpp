@@ -3,7 +3,6 @@
 #include "access/roles.h"
 #include "screens/login/login_screen.h"
 #include "shell/frame/desktop_frame.h"
-#include "shell/frame/longer_list.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
 
@@ -58,11 +57,14 @@ struct Router::Screens {
 Router::Router() : screens_(std::make_unique<Screens>()) {}
 Router::~Router() = default;
 
-Html loading_screen() {
-  return element("main", {{"class", "ingreso"}},
-                 {element("section", {{"class", "panel"}},
-                          {element("p", {{"class", "kicker"}}, {text("Quelvo")}),
-                           element("h1", {}, {text("Cargando…")})})});
+Html loading_screen(std::string_view progress) {
+  return element(
+      "main", {{"class", "ingreso"}},
+      {element(
+          "section", {{"class", "panel"}},
+          {element("p", {{"class", "kicker"}}, {text("Quelvo")}),
+           element("h1", {}, {text("Cargando…")}),
+           progress.empty() ? Html() : element("p", {{"role", "status"}}, {text(progress)})})});
 }
 
 Screen& Router::screen_for(ScreenContext& context) {
@@ -85,8 +87,7 @@ void Router::handle(std::string_view event, EventContext& context) {
   if (!context.store.ready()) return;
   context.window.enter(context.store.signed_in() ? context.route.path : "/ingreso");
   if (context.store.signed_in() &&
-      (handle_desktop_frame_event(event, context) || handle_page_frame_event(event, context) ||
-       handle_longer_list_event(event, context)))
+      (handle_desktop_frame_event(event, context) || handle_page_frame_event(event, context)))
     return;
   screen_for(context).handle(event, context);
 }

@@ -9,7 +9,7 @@
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 #include "screens/collections/collection_lists.h"
-#include "shell/frame/longer_list.h"
+#include "screens/common/shown_rows.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
 
@@ -60,11 +60,11 @@ Html CollectionAccountScreen::render(ScreenContext& context) {
   const store::TableHandle entregas = context.store.tables()["entregas"];
   const store::TableHandle cobros = context.store.tables()["cobros"];
   const std::vector<Debtor> owing =
-      debtors(context.store.tables()["clientes"], domain::customer_debts(entregas, cobros));
+      debtors(context.store.tables()["clientes"], context.store.debts().debts());
   std::int64_t total = 0;
   for (const Debtor& debtor : owing) total += debtor.debt;
   const std::span<const Debtor> listed(owing.data(),
-                                       std::min(owing.size(), shell::shown_rows(context, kList)));
+                                       std::min(owing.size(), shown_rows(context, kList)));
   RowsByCustomer rows = rows_by_customer(entregas, cobros, listed);
   const std::string today = domain::today(context.store.now());
   std::vector<Html> cards;
@@ -81,10 +81,11 @@ Html CollectionAccountScreen::render(ScreenContext& context) {
        .action_text = "Registrar cobro",
        .action_event = "cuenta_cobro.registrar"},
       element("p", {{"class", "total"}}, {text("Total a cobrar " + domain::format_money(total))}) +
-          join(std::move(cards)) + shell::more_rows(kList, listed.size(), owing.size()));
+          join(std::move(cards)) + more_rows(kList, listed.size(), owing.size()));
 }
 
 void CollectionAccountScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (handle_more_rows(event, context)) return;
   if (event == "cuenta_cobro.registrar") context.go_to = "/cobros";
 }
 

@@ -8,11 +8,6 @@
 #include "domain/spanish_order.h"
 
 namespace quelvo::screens {
-namespace {
-
-const store::FieldKey kUpdatedAt{"updated_at"};
-
-}  // namespace
 
 std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string_view search,
                                          std::size_t limit) {
@@ -30,32 +25,18 @@ std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string
   return found;
 }
 
-std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t count) {
-  std::vector<store::Row> all;
-  cobros.for_each([&](const store::Row& cobro) { all.push_back(cobro); });
-  const std::size_t kept = std::min(count, all.size());
-  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
-                    [](const store::Row& a, const store::Row& b) {
-                      return a[kUpdatedAt].str() > b[kUpdatedAt].str();
-                    });
-  all.resize(kept);
-  return all;
-}
-
-RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros,
-                                std::span<const Debtor> listed) {
+RowsByCustomer rows_by_customer(const store::TableHandle& entregas,
+                                const store::TableHandle& cobros, std::span<const Debtor> listed) {
   RowsByCustomer rows;
-  for (const Debtor& debtor : listed) rows[std::string(domain::record_id(debtor.cliente))];
-  auto of = [&rows](const store::Row& row) -> CustomerRows* {
-    auto found = rows.find(row[domain::key::cliente_id].str());
-    return found == rows.end() ? nullptr : &found->second;
-  };
-  entregas.for_each([&](const store::Row& entrega) {
-    if (CustomerRows* mine = of(entrega)) mine->entregas.push_back(entrega);
-  });
-  cobros.for_each([&](const store::Row& cobro) {
-    if (CustomerRows* mine = of(cobro)) mine->cobros.push_back(cobro);
-  });
+  for (const Debtor& debtor : listed) {
+    const std::string_view id = domain::record_id(debtor.cliente);
+    CustomerRows& mine = rows[std::string(id)];
+    entregas.for_each_with_text(domain::key::cliente_id, id, [&](const store::Row& entrega) {
+      mine.entregas.push_back(entrega);
+    });
+    cobros.for_each_with_text(domain::key::cliente_id, id,
+                              [&](const store::Row& cobro) { mine.cobros.push_back(cobro); });
+  }
   return rows;
 }
 

@@ -8,8 +8,8 @@
 #include "domain/money.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
+#include "screens/common/shown_rows.h"
 #include "screens/deliveries/delivery_rows.h"
-#include "shell/frame/longer_list.h"
 #include "shell/frame/page_frame.h"
 
 namespace quelvo::screens {
@@ -64,7 +64,7 @@ std::vector<store::Row> newest_deliveries(const store::TableHandle& entregas,
 
 Html OrdersScreen::render(shell::ScreenContext& context) {
   const store::TableHandle entregas = context.store.tables()["entregas"];
-  const std::size_t shown = shell::shown_rows(context, kList);
+  const std::size_t shown = shown_rows(context, kList);
   std::vector<Html> rows;
   for (const store::Row& entrega :
        newest_deliveries(entregas, domain::today(context.store.now()), shown))
@@ -75,10 +75,11 @@ Html OrdersScreen::render(shell::ScreenContext& context) {
                             .action_text = "Nueva entrega",
                             .action_event = "pedidos.nueva"},
                            list_or_note(rows, "Todavía no hay pedidos.") +
-                               shell::more_rows(kList, rows.size(), entregas.count()));
+                               more_rows(kList, rows.size(), entregas.count()));
 }
 
 void OrdersScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (handle_more_rows(event, context)) return;
   if (event == "pedidos.nueva") context.go_to = "/entrega/nueva";
 }
 

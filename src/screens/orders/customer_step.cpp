@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "domain/record_keys.h"
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_controls.h"
 #include "screens/orders/order_customers.h"
 #include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
-#include "shell/frame/longer_list.h"
 #include "ui/controls.h"
 #include "ui/row_button.h"
 
@@ -62,11 +62,11 @@ Html customer_list(const OrderView& view) {
       view.context.store.customers_by_name(), text_value(view.values, value::busqueda_cliente));
   if (found.empty())
     return element("p", {{"class", "nota"}}, {text("No hay clientes con esa búsqueda.")});
-  const std::size_t shown = std::min(found.size(), shell::shown_rows(view.context, kCustomerList));
+  const std::size_t shown = std::min(found.size(), shown_rows(view.context, kCustomerList));
   std::vector<Html> rows;
   for (std::size_t at = 0; at < shown; ++at) rows.push_back(customer_row(found[at]));
   return element("ul", {{"class", "filas"}}, std::move(rows)) +
-         shell::more_rows(kCustomerList, shown, found.size());
+         more_rows(kCustomerList, shown, found.size());
 }
 
 }  // namespace

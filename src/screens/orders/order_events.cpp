@@ -8,12 +8,12 @@
 #include "domain/readers.h"
 #include "domain/text.h"
 #include "domain/text_cut.h"
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_saving.h"
 #include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "screens/orders/order_view.h"
 #include "shell/actions/order_actions.h"
-#include "shell/frame/longer_list.h"
 
 namespace quelvo::screens::orders {
 namespace {
@@ -146,7 +146,7 @@ void handle_order_event(std::string_view event, EventContext& context) {
   const std::string searched = text_value(values_of(context), value::busqueda_cliente);
   take_form(values_of(context), context.form);
   if (text_value(values_of(context), value::busqueda_cliente) != searched)
-    shell::reset_rows(context.window, kCustomerList);
+    reset_rows(context, kCustomerList);
   found->act(context);
 }
 
