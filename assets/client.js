@@ -90,6 +90,15 @@ function morphView(html) {
 let latestRender = 0;
 let rendersUnderWay = 0;
 
+// Every view comes with a tag of its markup. Asking again with the tag of the view on show, the
+// page gets 204 and nothing to morph when a change elsewhere left its screen as it was.
+let shownView = "";
+function rememberEventViews() {
+  document.body.addEventListener("htmx:afterSwap", (event) => {
+    shownView = event.detail.xhr?.getResponseHeader("X-Quelvo-Vista") ?? "";
+  });
+}
+
 async function render() {
   const mine = ++latestRender;
   const route = encodeURIComponent(currentRoute());
@@ -98,11 +107,14 @@ async function render() {
     const answer = await fetch(`/_/vista?ruta=${route}`, {
       credentials: "same-origin",
       cache: "no-store",
-      headers: programHeaders(),
+      headers: { ...programHeaders(), "X-Quelvo-Vista": shownView },
     });
     if (!answer.ok) throw new Error(`vista: ${answer.status}`);
-    const html = await answer.text();
-    if (mine === latestRender) morphView(html);
+    const html = answer.status === 204 ? null : await answer.text();
+    if (mine === latestRender && html !== null) {
+      morphView(html);
+      shownView = answer.headers.get("X-Quelvo-Vista") ?? "";
+    }
     return answer.headers.get("X-Quelvo-Cambios") ?? "0";
   } finally {
     rendersUnderWay--;
@@ -189,6 +201,24 @@ function followRouteLinks() {
   window.addEventListener("popstate", renderQuietly);
 }
 
+// Rows of long lists carry their event as data instead of being wired one by one: one listener
+// sends the event of the row pressed, with the fields of its form, as htmx would for a control
+// of its own.
+function sendRowEvents() {
+  document.addEventListener("click", (event) => {
+    const row = event.target instanceof Element ? event.target.closest("[data-evento]") : null;
+    if (!row || event.button !== 0 || row.disabled) return;
+    event.preventDefault();
+    htmx.ajax("POST", "/_/evento", { source: row, target: root, swap: "morph:innerHTML" });
+  });
+  document.body.addEventListener("htmx:configRequest", (event) => {
+    const row = event.detail.elt;
+    if (!(row instanceof HTMLElement) || !row.dataset.evento) return;
+    event.detail.parameters._evento = row.dataset.evento;
+    event.detail.parameters._valor = row.dataset.valor ?? "";
+  });
+}
+
 // Ctrl+K (or Command+K) anywhere presses the control marked data-atajo="k".
 function followShortcuts() {
   document.addEventListener("keydown", (event) => {
@@ -258,7 +288,9 @@ async function start() {
   configureHtmx();
   holdChangesDuringRequests();
   showNewestAnswersOnly();
+  rememberEventViews();
   followRouteLinks();
+  sendRowEvents();
   followShortcuts();
   keepDigitsOnly();
   sendPositions();

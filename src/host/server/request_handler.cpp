@@ -8,6 +8,7 @@
 
 #include "host/server/change_stream.h"
 #include "host/server/embedded_files.h"
+#include "host/server/view_tag.h"
 
 namespace quelvo::host::server {
 namespace {
@@ -39,6 +40,23 @@ void send_asset(const EmbeddedFile& file, httplib::Response& response) {
 // The start page names this build's hashed files, so it is never kept.
 void send_start_page(httplib::Response& response) {
   send_file(*find_embedded_file(kStartPage), "no-store", response);
+}
+
+constexpr const char* kViewTag = "X-Quelvo-Vista";
+
+// A view goes out with its tag; when the page already shows that very view it gets 204 and no
+// markup, so a change elsewhere costs an open window neither the transfer nor the morph.
+void send_view(const httplib::Request& request, std::string html, std::uint64_t shown,
+               httplib::Response& response) {
+  const std::string tag = view_tag(html);
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  response.set_header(kViewTag, tag);
+  if (request.get_header_value(kViewTag) == tag) {
+    response.status = 204;
+    return;
+  }
+  response.set_content(std::move(html), "text/html; charset=utf-8");
 }
 
 void send_status(int status, std::string_view text, httplib::Response& response) {
@@ -111,9 +129,13 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
     response.set_header("X-Quelvo-Ir", answer.location);
     if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
   }
-  response.set_content(answer.html, "text/html; charset=utf-8");
+  // htmx swaps what an event answers, so the page always gets the markup; the tag tells it
+  // what it shows now.
+  const std::string tag = view_tag(answer.html);
+  response.set_content(std::move(answer.html), "text/html; charset=utf-8");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  response.set_header(kViewTag, tag);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
@@ -133,10 +155,8 @@ void RequestHandler::view(const httplib::Request& request, httplib::Response& re
   // Read before rendering: the page follows changes after this number, so a change that lands
   // during the render is announced again rather than missed.
   const auto shown = application_.change_count();
-  response.set_content(application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
-                       "text/html; charset=utf-8");
-  response.set_header("Cache-Control", "no-store");
-  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  send_view(request, application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
+            shown, response);
 }
 
 void RequestHandler::changes(const httplib::Request& request, httplib::Response& response) {

@@ -25,15 +25,18 @@ std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string
   return found;
 }
 
-RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros) {
+RowsByCustomer rows_by_customer(const store::TableHandle& entregas,
+                                const store::TableHandle& cobros, std::span<const Debtor> listed) {
   RowsByCustomer rows;
-  auto of = [&rows](const store::Row& row) -> CustomerRows& {
-    std::string_view id = row[domain::key::cliente_id].str();
-    auto found = rows.find(id);
-    return found != rows.end() ? found->second : rows[std::string(id)];
-  };
-  entregas.for_each([&](const store::Row& entrega) { of(entrega).entregas.push_back(entrega); });
-  cobros.for_each([&](const store::Row& cobro) { of(cobro).cobros.push_back(cobro); });
+  for (const Debtor& debtor : listed) {
+    const std::string_view id = domain::record_id(debtor.cliente);
+    CustomerRows& mine = rows[std::string(id)];
+    entregas.for_each_with_text(domain::key::cliente_id, id, [&](const store::Row& entrega) {
+      mine.entregas.push_back(entrega);
+    });
+    cobros.for_each_with_text(domain::key::cliente_id, id,
+                              [&](const store::Row& cobro) { mine.cobros.push_back(cobro); });
+  }
   return rows;
 }
 

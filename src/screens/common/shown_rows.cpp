@@ -3,7 +3,7 @@
 #include <string>
 
 #include "domain/number_format.h"
-#include "ui/controls.h"
+#include "ui/row_button.h"
 
 namespace quelvo::screens {
 
@@ -29,8 +29,9 @@ ui::Html more_rows(std::string_view list, std::size_t shown, std::size_t total) 
   };
   return ui::element(
       "div", {{"class", "mas"}},
-      {ui::element("small", {}, {ui::text("Se muestran " + count(shown) + " de " + count(total) + ".")}),
-       ui::event_button("Mostrar más", "lista.mas", list, "boton secundario")});
+      {ui::element("small", {},
+                   {ui::text("Se muestran " + count(shown) + " de " + count(total) + ".")}),
+       ui::row_button({ui::text("Mostrar más")}, "lista.mas", list, "boton secundario")});
 }
 
 bool handle_more_rows(std::string_view event, shell::EventContext& context) {

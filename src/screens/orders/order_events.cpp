@@ -8,7 +8,9 @@
 #include "domain/readers.h"
 #include "domain/text.h"
 #include "domain/text_cut.h"
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_saving.h"
+#include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "screens/orders/order_view.h"
 #include "shell/actions/order_actions.h"
@@ -141,7 +143,10 @@ void handle_order_event(std::string_view event, EventContext& context) {
   const auto* found = std::find_if(std::begin(kHandlers), std::end(kHandlers),
                                    [&](const Handler& handler) { return handler.event == event; });
   if (found == std::end(kHandlers)) return;
+  const std::string searched = text_value(values_of(context), value::busqueda_cliente);
   take_form(values_of(context), context.form);
+  if (text_value(values_of(context), value::busqueda_cliente) != searched)
+    reset_rows(context, kCustomerList);
   found->act(context);
 }
 

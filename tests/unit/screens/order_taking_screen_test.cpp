@@ -54,13 +54,15 @@ TEST_F(OrderTakingScreen, TheFrameAndTheFirstStep) {
   EXPECT_EQ(post("preventa.volver"), "/");
 }
 
-TEST_F(OrderTakingScreen, CustomersAreFoundByNameAddressOrPhoneInSpanishOrder) {
+TEST_F(OrderTakingScreen, CustomersAreFoundByNameAddressOrPhoneInComparisonFormAndSpanishOrder) {
   const struct {
     const char* search;
     std::vector<const char*> found;
   } cases[] = {
       {"", {"Ángel Ruiz", "bruno", "María Pérez"}},
       {"MARÍA", {"María Pérez"}},
+      {"maria perez", {"María Pérez"}},
+      {"angel", {"Ángel Ruiz"}},
       {"siempre", {"María Pérez"}},
       {"4444", {"bruno"}},
       {"r", {"Ángel Ruiz", "bruno", "María Pérez"}},

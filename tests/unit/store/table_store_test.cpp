@@ -390,6 +390,22 @@ TEST(RowTextTest, StoredTextSurvivesARoundTrip) {
   EXPECT_FALSE(Row::parse("", "k"));
 }
 
+// Opening reads most rows with a fast reader and hands it what it refuses to the plain reader; the
+// rows read the same either way.
+TEST(RowTextTest, EveryRowReadsAsAPlainParseReadsIt) {
+  for (std::string text : {
+           R"({"id":"a","u":18446744073709551615,"huge":123456789012345678901234567890})",
+           R"(  {"id":"b","n":-0,"e":1E2,"s":"\u00e9\ud83d\ude00","t":"\/"}  )",
+           R"({"id":"c","x":{"y":[1,[2,{"z":null}],false]},"w":-9223372036854775808})",
+       }) {
+    std::optional<Row> row = Row::parse(text, "k");
+    ASSERT_TRUE(row) << text;
+    EXPECT_EQ(row->to_json(), to_json_text(boost::json::parse(text).as_object())) << text;
+  }
+  for (std::string text : {R"({"id":"a",})", R"({"id":"a","b":[1,})", "{\"id\":\"\xff\"}"})
+    EXPECT_FALSE(Row::parse(text, "k")) << text;
+}
+
 TEST(RowTextTest, NumbersAreWrittenInTheirShortestForm) {
   struct Case {
     double number;
