@@ -210,6 +210,14 @@ function keepDigitsOnly() {
   });
 }
 
+// A control marked data-imprimir opens the printing of the page; the print styles leave out
+// the menu and the controls.
+function printOnRequest() {
+  document.addEventListener("click", (event) => {
+    if (event.target instanceof Element && event.target.closest("[data-imprimir]")) window.print();
+  });
+}
+
 // The program learns from the page whether the system is online and the window visible.
 function reportConnection() {
   const send = (what) =>
@@ -235,6 +243,7 @@ async function start() {
   followRouteLinks();
   followShortcuts();
   keepDigitsOnly();
+  printOnRequest();
   reportConnection();
   const shownChange = await render();
   followChanges(shownChange);

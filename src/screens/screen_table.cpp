@@ -2,12 +2,17 @@
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/corrections/corrections_screen.h"
+#include "screens/database/base_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
 #include "screens/orders/order_taking_screen.h"
+#include "screens/route/route_sheet_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/users/users_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -41,6 +46,11 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
   table.push_back(
       screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
+  table.push_back(screen<screens::RouteSheetScreen>(exactly({"/rutas"})));
+  table.push_back(screen<screens::SettingsScreen>(exactly({"/config"})));
+  table.push_back(screen<screens::CorrectionsScreen>(exactly({"/config/correcciones"})));
+  table.push_back(screen<screens::BaseScreen>(exactly({"/config/base"})));
+  table.push_back(screen<screens::UsersScreen>(exactly({"/config/usuarios"})));
   return table;
 }
 

@@ -2,27 +2,14 @@
 // /cobros, and /cobros/cuenta no longer lists them.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openWithAdministrator } from "./support/first_administrator.mjs";
 import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
-import { newProfile, openQuelvo, sql } from "./support/session.mjs";
+import { newProfile, sql } from "./support/session.mjs";
+import { openWith as openWithRows } from "./support/stored_rows.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
-
-const stamp = "2026-01-01T00:00:00.000Z";
-
-// Rows as another device would have left them, written while the program is stopped.
-function storeRows(profile, rows) {
-  const values = rows
-    .map(([tabla, datos]) => {
-      const text = JSON.stringify({ updated_at: stamp, sync_state: "synced", ...datos });
-      return `('${tabla}', '${datos.id}', '${text.replaceAll("'", "''")}')`;
-    })
-    .join(", ");
-  sql(profile, `INSERT INTO filas (tabla, clave, datos) VALUES ${values}`);
-}
 
 const owingCustomer = (nombre) => [
   ["clientes", { id: "c1", nombre, telefono: "", modalidad: "contrarreembolso" }],
@@ -35,21 +22,10 @@ const owingCustomer = (nombre) => [
   ],
 ];
 
-// A program whose store holds the given rows, opened with the administrator still signed in (the
-// signed-in user is kept across restarts).
-async function openWith(session, rows) {
-  const first = await openWithAdministrator(browser, session);
-  await first.quelvo.stop();
-  storeRows(session.profile, rows);
-  const opened = await openQuelvo(browser, session);
-  await opened.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
-  return opened;
-}
-
 test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobros/cuenta", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
+    const { quelvo, page } = await openWithRows(browser, session, owingCustomer("Almacén Don Tito"));
     await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
     await page.getByText("Total a cobrar $ 400,00").waitFor();
     await page.getByText("01/03/2026 · Yerba y azúcar · Saldo $ 400,00").waitFor();
@@ -98,7 +74,7 @@ test("a refused amount keeps what was typed, and typed texts show as text", asyn
   const session = newProfile();
   try {
     const odd = "<img src=x onerror=alert(1)>";
-    const { quelvo, page } = await openWith(session, owingCustomer(odd));
+    const { quelvo, page } = await openWithRows(browser, session, owingCustomer(odd));
     await page.goto(`${quelvo.origin}/cobros`);
     await page.getByRole("button", { name: "Revisar cobro" }).click();
     await page.getByRole("alert").filter({ hasText: "Seleccione un cliente." }).waitFor();
@@ -128,7 +104,7 @@ test("a refused amount keeps what was typed, and typed texts show as text", asyn
 test("Revisar cobro pressed while the typed amount is still on its way goes ahead", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
+    const { quelvo, page } = await openWithRows(browser, session, owingCustomer("Almacén Don Tito"));
     await page.goto(`${quelvo.origin}/cobros`);
     await page.getByRole("button", { name: /Almacén Don Tito/ }).click();
     await page.getByText("Deuda actual").waitFor();
