@@ -28,8 +28,9 @@ constexpr std::string_view kShortagePrefix = "faltante-";
 json::array marks_of(const shell::WindowSession& window, const store::Row& preventa) {
   const json::value* marcas = window.values.if_contains("marcas");
   if (marcas && marcas->is_object())
-    if (const json::value* own = marcas->get_object().if_contains(preventa[key::id].str()))
-      return own->as_array();
+    if (const json::value* own = marcas->get_object().if_contains(preventa[key::id].str());
+        own && own->is_array())
+      return own->get_array();
   json::array marks;
   const store::Value lineas = preventa[key::lineas];
   for (std::size_t i = 0; i < lineas.size(); ++i)

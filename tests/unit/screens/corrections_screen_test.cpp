@@ -99,7 +99,7 @@ TEST_F(CorrectionsScreen, APaidDeliveryCorrectedToUnpaidLeavesItsSplitRowsAtZero
   EXPECT_EQ(entrega.at("monto_cobrado"), 0);
   for (const char* row : {"r1", "r2", "r3", "r4"})
     EXPECT_EQ(app.store->tables()["repartos"].get(row)->to_object().at("monto"), 0) << row;
-  EXPECT_EQ(app.store->balances().balance(1), 0);
+  EXPECT_EQ(app.store->balances().balance(1), -30000) << "only the purchase is left on it";
 }
 
 TEST_F(CorrectionsScreen, AShortfallAsksForWhatWasCollected) {

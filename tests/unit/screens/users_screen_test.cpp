@@ -15,7 +15,8 @@ class UsersScreen : public OfficeScreenTest {
   // Accounts written into the shared users document, as a sync from another device would.
   void add_users(std::string_view json_array) {
     boost::json::object document = app.store->document_object("usuarios");
-    for (const boost::json::value& user : boost::json::parse(json_array).as_array())
+    const boost::json::value users = boost::json::parse(json_array);
+    for (const boost::json::value& user : users.as_array())
       document["lista"].as_array().push_back(user);
     app.tables->table("meta").put(document);
   }
