@@ -6,7 +6,7 @@ import { assertAccessible } from "./support/accessibility.mjs";
 import { administrator, openWithAdministrator } from "./support/first_administrator.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, signIn, sql } from "./support/session.mjs";
-import { openWith } from "./support/stored_rows.mjs";
+import { openWithRows as openWith } from "./support/stored_rows.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));

@@ -5,11 +5,13 @@ import { after, before, test } from "node:test";
 import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, sql } from "./support/session.mjs";
-import { openWith as openWithRows } from "./support/stored_rows.mjs";
+import { openWithRows } from "./support/stored_rows.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
+
+const openWith = (session, rows) => openWithRows(browser, session, rows);
 
 const owingCustomer = (nombre) => [
   ["clientes", { id: "c1", nombre, telefono: "", modalidad: "contrarreembolso" }],
@@ -25,7 +27,7 @@ const owingCustomer = (nombre) => [
 test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobros/cuenta", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openWithRows(browser, session, owingCustomer("Almacén Don Tito"));
+    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
     await page.getByRole("button", { name: "Cuenta de cobro", exact: true }).click();
     await page.getByText("Total a cobrar $ 400,00").waitFor();
     await page.getByText("01/03/2026 · Yerba y azúcar · Saldo $ 400,00").waitFor();
@@ -74,7 +76,7 @@ test("a refused amount keeps what was typed, and typed texts show as text", asyn
   const session = newProfile();
   try {
     const odd = "<img src=x onerror=alert(1)>";
-    const { quelvo, page } = await openWithRows(browser, session, owingCustomer(odd));
+    const { quelvo, page } = await openWith(session, owingCustomer(odd));
     await page.goto(`${quelvo.origin}/cobros`);
     await page.getByRole("button", { name: "Revisar cobro" }).click();
     await page.getByRole("alert").filter({ hasText: "Seleccione un cliente." }).waitFor();
@@ -104,7 +106,7 @@ test("a refused amount keeps what was typed, and typed texts show as text", asyn
 test("Revisar cobro pressed while the typed amount is still on its way goes ahead", async () => {
   const session = newProfile();
   try {
-    const { quelvo, page } = await openWithRows(browser, session, owingCustomer("Almacén Don Tito"));
+    const { quelvo, page } = await openWith(session, owingCustomer("Almacén Don Tito"));
     await page.goto(`${quelvo.origin}/cobros`);
     await page.getByRole("button", { name: /Almacén Don Tito/ }).click();
     await page.getByText("Deuda actual").waitFor();
