@@ -2,6 +2,7 @@
 
 #include "domain/settings.h"
 #include "screens/settings/account_shares_form.h"
+#include "screens/settings/server_form.h"
 #include "screens/settings/settings_shortcuts.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -32,6 +33,8 @@ Html SettingsScreen::render(ScreenContext& context) {
   std::vector<Html> parts = {
       settings_shortcuts(), cents_and_server_note(context), ok_banner(context.window.value("ok")),
       error_banner(context.window.value("error")), account_shares_form(context)};
+  if (context.store.user().rol == "desarrollador")
+    parts.insert(parts.begin(), server_form(context));
   if (context.store.user().rol == "administrador")
     parts.push_back(shortcut_button(
         "Base de datos", "Clientes, pagos y cuentas. Requiere contraseña.", "/config/base"));
@@ -48,7 +51,7 @@ void SettingsScreen::handle(std::string_view event, shell::EventContext& context
     context.window.values["error"] = "";
     context.window.values["ok"] = "";
   }
-  handle_account_shares_event(event, context);
+  if (!handle_server_event(event, context)) handle_account_shares_event(event, context);
 }
 
 }  // namespace quelvo::screens

@@ -78,6 +78,7 @@ TEST_F(SettingsScreen, ShortcutsNoteAndTheAdministratorsParts) {
         ">Guardar porcentajes<", "Se utiliza únicamente para compras de mercadería."})
     EXPECT_TRUE(shows(html, shown)) << shown;
   EXPECT_FALSE(shows(html, " disabled")) << "the administrator edits the accounts";
+  EXPECT_FALSE(shows(html, "Cambiar el servidor")) << "only the developer account changes it";
 }
 
 TEST_F(SettingsScreen, ADeveloperSeesTheAccountsDisabledWithoutSavingNorDatabase) {
@@ -97,6 +98,13 @@ TEST_F(SettingsScreen, ADeveloperSeesTheAccountsDisabledWithoutSavingNorDatabase
   EXPECT_FALSE(shows(html, "/config/base"));
   EXPECT_TRUE(shows(html, R"(name="porcentaje_1" type="text" value="25" inputmode="decimal")"));
   EXPECT_TRUE(shows(html, " disabled"));
+
+  EXPECT_TRUE(shows(html, "Cambiar el servidor para todos"));
+  press("/config", {{"_evento", "config.servidor"},
+                    {"servidor_direccion", "http://otro.example"},
+                    {"servidor_clave", "clave"}});
+  EXPECT_TRUE(shows(app.render("/config"),
+                    "Revise la dirección y la clave. La dirección comienza con https://."));
 }
 
 }  // namespace
