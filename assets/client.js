@@ -240,6 +240,14 @@ function keepDigitsOnly() {
   });
 }
 
+// A control marked data-imprimir opens the printing of the page; the print styles leave out
+// the menu and the controls.
+function printOnRequest() {
+  document.addEventListener("click", (event) => {
+    if (event.target instanceof Element && event.target.closest("[data-imprimir]")) window.print();
+  });
+}
+
 // A control marked data-posicion asks the device for its position and sends it with the control's
 // event; when the device has no position service, or gives none, the event says so instead.
 function sendPositions() {
@@ -293,6 +301,7 @@ async function start() {
   sendRowEvents();
   followShortcuts();
   keepDigitsOnly();
+  printOnRequest();
   sendPositions();
   reportConnection();
   const shownChange = await render();

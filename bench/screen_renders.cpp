@@ -5,9 +5,43 @@
 using namespace quelvo;
 using namespace quelvo::bench;
 
+// The administration screens on a store of years of collections (generate_admin_store): the
+// route sheet of a day of 300 orders, the corrections list and the database screen's payments.
+std::vector<Case> administration_cases(Office& office) {
+  // The screen opened once with a working value set, as the person left it, then rendered again.
+  const auto opened = [&office](std::string route, std::string key, std::string value) {
+    return [&office, route, key, value] {
+      if (office.window.screen_path != route) {
+        office.render(route);
+        office.window.values[key] = value;
+      }
+      return office.render(route);
+    };
+  };
+  office.window.base_ok = true;
+  return {
+      {"`/rutas`, a day of 300 orders",
+       {"preventas", "entregas"},
+       opened("/rutas", "dia", domain::today(office.now)),
+       "Controlado para salir"},
+      {"`/config/correcciones`, collections",
+       {"cobros"},
+       opened("/config/correcciones", "tipo", "cobro"),
+       "Pago a cuenta"},
+      {"`/config/correcciones`, collections searched by day",
+       {"cobros"},
+       opened("/config/correcciones", "buscar", "01/01/2021"),
+       "01/01/2021"},
+      {"`/config/base`, Pagos tab",
+       {"cobros", "movimientos"},
+       opened("/config/base", "pestana", "pagos"),
+       "Mostrar más"},
+  };
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "uso: %s archivo.db\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "uso: %s archivo.db [administracion]\n", argv[0]);
     return 2;
   }
   Office office(argv[1]);
@@ -16,6 +50,11 @@ int main(int argc, char** argv) {
   const auto keystroke = [&](std::string typed) {
     return [&office, typed] { return office.type(kNew, "entrega.escribir", "busqueda", typed); };
   };
+  if (argc == 3) {
+    for (const Case& measured : administration_cases(office))
+      if (!report(office, measured)) return 1;
+    return 0;
+  }
   const std::vector<Case> cases = {
       {"`/hoy`, today's deliveries",
        {"entregas"},

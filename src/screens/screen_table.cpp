@@ -4,10 +4,12 @@
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/corrections/corrections_screen.h"
 #include "screens/customers/customer_detail_screen.h"
 #include "screens/customers/customer_list_screen.h"
 #include "screens/customers/portal_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/database/base_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
@@ -16,9 +18,12 @@
 #include "screens/orders/order_taking_screen.h"
 #include "screens/purchases/purchase_screen.h"
 #include "screens/purchases/supplier_account_screen.h"
+#include "screens/route/route_sheet_screen.h"
 #include "screens/sales/seller_views.h"
 #include "screens/sales/visits_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/traceability/traceability_screen.h"
+#include "screens/users/users_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -65,6 +70,11 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::SellerDebtsScreen>(exactly({"/venta/deudas"})));
   table.push_back(screen<screens::SellerCommissionsScreen>(exactly({"/venta/comisiones"})));
   table.push_back(screen<screens::VisitsScreen>(exactly({"/venta/visitas"})));
+  table.push_back(screen<screens::RouteSheetScreen>(exactly({"/rutas"})));
+  table.push_back(screen<screens::SettingsScreen>(exactly({"/config"})));
+  table.push_back(screen<screens::CorrectionsScreen>(exactly({"/config/correcciones"})));
+  table.push_back(screen<screens::BaseScreen>(exactly({"/config/base"})));
+  table.push_back(screen<screens::UsersScreen>(exactly({"/config/usuarios"})));
   // Last: the dashboard is also what a route nobody knows shows.
   table.push_back(screen<screens::DashboardScreen>(
       [](std::string_view path) { return path == "/" || route_title(path) == "Dashboard"; }));
