@@ -21,9 +21,9 @@ TEST(OutsideJson, LoneSurrogateEscapesBecomeTheReplacementCharacter) {
       {R"({"n":"\ud8)", nullptr},
   };
   for (const auto& c : cases) {
-    const std::optional<std::string> mended = with_lone_surrogates_replaced(c.json);
-    EXPECT_EQ(mended.has_value(), c.mended != nullptr) << c.json;
-    if (mended && c.mended) EXPECT_EQ(*mended, c.mended) << c.json;
+    EXPECT_EQ(with_lone_surrogates_replaced(c.json).value_or("(nothing)"),
+              c.mended ? c.mended : "(nothing)")
+        << c.json;
   }
 }
 
