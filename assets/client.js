@@ -48,7 +48,11 @@ function configureHtmx() {
     // typed into at once would otherwise lose its first input event.
     defaultSettleDelay: 0,
   });
-  Idiomorph.defaults.ignoreActiveValue = true;
+  // The focused element is morphed like any other (a pressed button must say what it does now);
+  // what the person is typing is kept by keepsTypedText.
+  Idiomorph.defaults.ignoreActiveValue = false;
+  Idiomorph.defaults.callbacks.beforeAttributeUpdated = (name, element) =>
+    !(name === "value" && keepsTypedText(element, fieldsSentWithShownAnswer));
   root.setAttribute("hx-ext", "morph");
   root.setAttribute("hx-target", "this");
   root.setAttribute("hx-swap", "morph:innerHTML");
@@ -56,9 +60,13 @@ function configureHtmx() {
   document.body.addEventListener("htmx:configRequest", (event) => {
     Object.assign(event.detail.headers, programHeaders());
   });
-  // After an event the program may move to another route; the answer already holds its view.
+  // After an event the program may move to another route; the answer already holds its view. It
+  // may also show a new step from the top, or name the field the person types in next.
   document.body.addEventListener("htmx:afterRequest", (event) => {
     const xhr = event.detail.xhr;
+    if (xhr?.getResponseHeader("X-Quelvo-Arriba")) window.scrollTo(0, 0);
+    const focus = xhr?.getResponseHeader("X-Quelvo-Foco");
+    if (focus) root.querySelector(`[name="${CSS.escape(focus)}"]`)?.focus();
     const route = xhr?.getResponseHeader("X-Quelvo-Ir");
     if (!route || route === currentRoute()) return;
     if (xhr.getResponseHeader("X-Quelvo-Reemplazar")) history.replaceState(null, "", route);
@@ -68,18 +76,51 @@ function configureHtmx() {
 }
 
 // A field the person has typed into since the last view keeps its text when a change elsewhere
-// re-renders the screen; the program learns the value with the form's next request.
-function editedByPerson(element) {
+// re-renders the screen; the program learns the value with the form's next request. The answer to
+// a request that sent the field shows what the program made of it (a form emptied after "Agregar"),
+// unless the person has typed on since it was sent. `sent` maps each field to the text sent.
+function keepsTypedText(element, sent) {
   const editable = element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
-  return editable && element.value !== element.defaultValue;
+  if (!editable || element.value === element.defaultValue) return false;
+  return sent?.get(element) !== element.value;
+}
+
+// The fields a request sends, with their text. The field the person is typing in, when the typing
+// itself sent the request, is left out: it stays as the person goes on typing.
+function fieldsSentBy(requestConfig) {
+  const sent = new Map();
+  const typing = ["input", "keyup", "keydown"].includes(requestConfig.triggeringEvent?.type);
+  for (const field of root.querySelectorAll("input[name], textarea[name]")) {
+    if (typing && field === document.activeElement) continue;
+    if (requestConfig.formData?.getAll(field.name).includes(field.value)) {
+      sent.set(field, field.value);
+    }
+  }
+  return sent;
+}
+
+// The fields sent by the request whose answer is being swapped in, while it is.
+let fieldsSentWithShownAnswer = null;
+
+function followSentFields() {
+  document.body.addEventListener("htmx:beforeSend", (event) => {
+    event.detail.xhr.quelvoSentFields = fieldsSentBy(event.detail.requestConfig);
+  });
+  document.body.addEventListener("htmx:beforeSwap", (event) => {
+    const shown = event.detail.shouldSwap ? event.detail.xhr?.quelvoSentFields : null;
+    fieldsSentWithShownAnswer = shown ?? null;
+  });
+  for (const after of ["htmx:afterSwap", "htmx:afterRequest"]) {
+    document.body.addEventListener(after, () => (fieldsSentWithShownAnswer = null));
+  }
 }
 
 function morphView(html) {
   Idiomorph.morph(root, html, {
     morphStyle: "innerHTML",
-    ignoreActiveValue: true,
     callbacks: {
-      beforeAttributeUpdated: (name, element) => !(name === "value" && editedByPerson(element)),
+      beforeAttributeUpdated: (name, element) =>
+        !(name === "value" && keepsTypedText(element, null)),
     },
   });
   htmx.process(root);
@@ -297,6 +338,7 @@ async function start() {
   holdChangesDuringRequests();
   showNewestAnswersOnly();
   rememberEventViews();
+  followSentFields();
   followRouteLinks();
   sendRowEvents();
   followShortcuts();

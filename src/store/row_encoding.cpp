@@ -111,9 +111,11 @@ class EncodingHandler {
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
   explicit EncodingHandler(ByteWriter* out) : out_(out) {}
+  // Also after a text the parser refused halfway, whose unfinished parts must not reach the next.
   void reset(ByteWriter* out) {
     out_ = out;
     containers_.clear();
+    pending_.clear();
   }
 
   bool on_document_begin(boost::json::error_code&) { return true; }

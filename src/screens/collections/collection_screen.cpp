@@ -74,7 +74,7 @@ void back(EventContext& context) {
   if (confirming(context))
     context.window.values["paso"] = "";
   else
-    context.go_to = "/";
+    context.go_to = std::string("/");  // as a string: GCC 12 wrongly warns (-Wrestrict) otherwise
 }
 
 }  // namespace

@@ -431,6 +431,23 @@ TEST_F(TableStoreTest, AStoredRowThatIsNotJsonFailsTheOpenAndTouchesNothing) {
   EXPECT_EQ(broken["clientes"].count(), 0u);
 }
 
+// The earlier edition cut texts in UTF-16 units and may have stored half of an emoji. Such rows
+// open with the half read as U+FFFD, and the rows after them are read as stored.
+TEST_F(TableStoreTest, RowsWithHalfAnEmojiOpenWithTheReplacementCharacter) {
+  run_sql(file, R"(INSERT INTO filas VALUES
+    ('clientes', 'a', '{"id":"a","nombre":"Ana \ud83d","nota":"x\\ud83d"}'),
+    ('clientes', 'b', '{"id":"b","nombre":"Beto \ud83d\ude00 \udc00"}'),
+    ('clientes', 'c', '{"id":"c","nombre":"Caro"}'))");
+  reopen();
+  const auto text = [&](std::string_view id, std::string_view field = "nombre") {
+    return std::string(reopened->table("clientes").get(id)->to_object().at(field).as_string());
+  };
+  EXPECT_EQ(text("a"), "Ana \xEF\xBF\xBD");
+  EXPECT_EQ(text("a", "nota"), "x\\ud83d");
+  EXPECT_EQ(text("b"), "Beto \xF0\x9F\x98\x80 \xEF\xBF\xBD");
+  EXPECT_EQ(text("c"), "Caro");
+}
+
 TEST(TableStoreOpenTest, AFileThatIsNotADatabaseIsLeftUntouched) {
   test::TempFolder folder;
   auto file = folder.path() / "quelvo.db";
