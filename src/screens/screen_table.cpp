@@ -7,6 +7,11 @@
 #include "screens/deliveries/orders_screen.h"
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
+#include "screens/invoicing/fiscal_data_screen.h"
+#include "screens/invoicing/new_voucher_screen.h"
+#include "screens/invoicing/tax_summary_screen.h"
+#include "screens/invoicing/voucher_list_screen.h"
+#include "screens/invoicing/voucher_view_screen.h"
 #include "screens/orders/order_taking_screen.h"
 #include "shell/router.h"
 
@@ -41,6 +46,13 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
   table.push_back(
       screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
+  table.push_back(screen<screens::VoucherListScreen>(exactly({"/facturas", "/facturacion"})));
+  table.push_back(screen<screens::FiscalDataScreen>(exactly({"/facturas/datos"})));
+  table.push_back(screen<screens::NewVoucherScreen>(
+      [](std::string_view path) { return path.starts_with("/facturas/nueva/"); }));
+  table.push_back(screen<screens::VoucherViewScreen>(
+      [](std::string_view path) { return path.starts_with("/facturas/"); }));
+  table.push_back(screen<screens::TaxSummaryScreen>(exactly({"/impuestos"})));
   return table;
 }
 
