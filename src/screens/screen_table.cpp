@@ -1,7 +1,13 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_report_screen.h"
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/customers/customer_detail_screen.h"
+#include "screens/customers/customer_list_screen.h"
+#include "screens/customers/portal_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
@@ -13,6 +19,11 @@
 #include "screens/invoicing/voucher_list_screen.h"
 #include "screens/invoicing/voucher_view_screen.h"
 #include "screens/orders/order_taking_screen.h"
+#include "screens/purchases/purchase_screen.h"
+#include "screens/purchases/supplier_account_screen.h"
+#include "screens/sales/seller_views.h"
+#include "screens/sales/visits_screen.h"
+#include "screens/traceability/traceability_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -46,6 +57,19 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
   table.push_back(
       screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
+  table.push_back(screen<screens::PurchaseScreen>(exactly({"/compras"})));
+  table.push_back(screen<screens::SupplierAccountScreen>(exactly({"/compras/cuenta"})));
+  table.push_back(screen<screens::AccountsScreen>(exactly({"/cuentas", "/tesoreria"})));
+  table.push_back(screen<screens::FinanceReportScreen>(exactly({"/reporte"})));
+  table.push_back(screen<screens::CustomerListScreen>(exactly({"/clientes"})));
+  table.push_back(screen<screens::CustomerDetailScreen>(
+      [](std::string_view path) { return path.starts_with("/clientes/"); }));
+  table.push_back(screen<screens::PortalScreen>(exactly({"/portal"})));
+  table.push_back(screen<screens::TraceabilityScreen>(exactly({"/trazabilidad"})));
+  table.push_back(screen<screens::SellerOrdersScreen>(exactly({"/venta/pedidos"})));
+  table.push_back(screen<screens::SellerDebtsScreen>(exactly({"/venta/deudas"})));
+  table.push_back(screen<screens::SellerCommissionsScreen>(exactly({"/venta/comisiones"})));
+  table.push_back(screen<screens::VisitsScreen>(exactly({"/venta/visitas"})));
   table.push_back(screen<screens::VoucherListScreen>(exactly({"/facturas", "/facturacion"})));
   table.push_back(screen<screens::FiscalDataScreen>(exactly({"/facturas/datos"})));
   table.push_back(screen<screens::NewVoucherScreen>(
@@ -53,6 +77,9 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::VoucherViewScreen>(
       [](std::string_view path) { return path.starts_with("/facturas/"); }));
   table.push_back(screen<screens::TaxSummaryScreen>(exactly({"/impuestos"})));
+  // Last: the dashboard is also what a route nobody knows shows.
+  table.push_back(screen<screens::DashboardScreen>(
+      [](std::string_view path) { return path == "/" || route_title(path) == "Dashboard"; }));
   return table;
 }
 
