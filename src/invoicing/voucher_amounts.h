@@ -13,9 +13,9 @@ struct VoucherLine {
   std::string detalle;
   double cantidad = 0;               // above 0, up to three decimals
   std::int64_t precio_centavos = 0;  // per unit
-  bool whole_price = true;           // false when what was sent had a fraction of a cent
   std::int64_t miles = 0;            // the line's VAT rate
   std::int64_t neto = 0, iva = 0, total = 0;
+  bool whole_price = true;           // false when what was sent had a fraction of a cent
 };
 
 struct LineAmounts {

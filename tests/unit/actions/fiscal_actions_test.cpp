@@ -34,10 +34,10 @@ class FiscalActionsTest : public MoneyActionsTest {
             produccion,
             confirmado};
   }
+  // The document as the store keeps it, sealed or not.
   std::string raw_meta(std::string_view key) {
-    const auto rows = query("SELECT datos FROM filas WHERE tabla = 'meta' AND clave = '" +
-                            std::string(key) + "'");
-    return rows.empty() ? std::string() : rows.front();
+    const store::Row* row = app.tables->table("meta").get(key);
+    return row ? row->to_json() : std::string();
   }
 };
 
@@ -82,7 +82,7 @@ TEST_F(FiscalActionsTest, ChangingTheEnvironmentDropsTheTicketOfTheOther) {
   EXPECT_TRUE(shell::arca_ticket(*app.store));
   ASSERT_TRUE(shell::guardar_datos_fiscales(*app.store, "1234", input(false)).ok);
   EXPECT_FALSE(shell::arca_ticket(*app.store));
-  sign_in_as("administracion");
+  app.store->sign_in({"administracion", "u-2", "Bruno", {}});
   EXPECT_EQ(shell::guardar_datos_fiscales(*app.store, "1234", input(false)).error,
             "Solo el administrador puede cambiar esto.");
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "money_fixture.h"
+#include "voucher_fixture.h"
 
 namespace quelvo::test {
 namespace {
 
-class VoucherActionsTest : public MoneyActionsTest {
+class VoucherActionsTest : public VoucherTest {
  protected:
   shell::ActionResult save(std::string_view arguments) {
     return shell::guardar_comprobante(*app.store, args(arguments));

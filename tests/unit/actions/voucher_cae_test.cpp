@@ -6,7 +6,7 @@
 
 #include "arca_standin/arca_standin.h"
 #include "host/commands/dispatcher.h"
-#include "money_fixture.h"
+#include "voucher_fixture.h"
 #include "shell/actions/fiscal_actions.h"
 #include "shell/actions/invoicing_access.h"
 #include "shell/actions/invoicing_documents.h"
@@ -15,10 +15,10 @@
 namespace quelvo::test {
 namespace {
 
-class VoucherCaeTest : public MoneyActionsTest {
+class VoucherCaeTest : public VoucherTest {
  protected:
   void SetUp() override {
-    MoneyActionsTest::SetUp();
+    VoucherTest::SetUp();
     // The stand-in lives in the real present; the store's clock follows it.
     app.now = std::chrono::system_clock::now();
     std::ofstream(app.folder.path() / "ca.pem") << standin.authority().certificate;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
+#include <cstdlib>
+#include <map>
 
 #include "invoicing/vat_book.h"
 #include "store/row.h"
@@ -17,7 +19,8 @@ std::vector<store::Row> rows_of(std::string_view json) {
   return rows;
 }
 
-const auto kMonth = rows_of(
+const std::vector<store::Row>& month_rows() {
+  static const std::vector<store::Row> rows = rows_of(
     R"([{"id":"f1","tipo":"A","numero":10,"punto_venta":3,"fecha":"2026-03-05","razon_social":"Tito",)"
     R"("cuit":"20123456786","neto":100000,"iva":21000,"total":121000,)"
     R"("lineas":[{"miles":2100,"neto":100000,"iva":21000,"total":121000}]},)"
@@ -28,10 +31,12 @@ const auto kMonth = rows_of(
     R"({"id":"x1","tipo":"X","numero":3,"fecha":"2026-03-06","total":5000},)"
     R"({"id":"s1","tipo":"B","numero":41,"razon_social":"Sin fecha","neto":"500","iva":105,"total":605,)"
     R"("ivas":[{"miles":2100,"monto":105}]}])");
+  return rows;
+}
 
 TEST(TaxSummary, CreditNotesSubtractAndBudgetsNeverCount) {
   const invoicing::SalesSummary summary =
-      invoicing::sales_summary(kMonth, "2026-03-01", "2026-03-31");
+      invoicing::sales_summary(month_rows(), "2026-03-01", "2026-03-31");
   EXPECT_EQ(summary.neto, 90000);
   EXPECT_EQ(summary.iva, 18900);
   EXPECT_EQ(summary.total, 108900);
@@ -46,7 +51,7 @@ TEST(TaxSummary, CreditNotesSubtractAndBudgetsNeverCount) {
   EXPECT_EQ(summary.filas[1].titulo, "Nota de crédito A");
 
   // With both bounds open every fiscal voucher counts, also one without a day.
-  const invoicing::SalesSummary all = invoicing::sales_summary(kMonth, "", "");
+  const invoicing::SalesSummary all = invoicing::sales_summary(month_rows(), "", "");
   EXPECT_EQ(all.filas.size(), 3u);
   EXPECT_EQ(all.filas[0].razon, "Sin fecha");
   EXPECT_EQ(all.total, 108900 + 605);

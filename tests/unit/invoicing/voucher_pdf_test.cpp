@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
 #include <cstdio>
 #include <fstream>
@@ -49,11 +50,11 @@ class VoucherPdfTest : public ::testing::Test {
 };
 
 const char* kFacturaB =
-    R"({"tipo":"B","letra":"B","numero":41,"punto_venta":3,"fecha":"2026-03-10",)"
-    R"("razon_social":"Kiosco Ñandú (sur)","cuit":"20123456786","condicion":"consumidor_final",)"
-    R"("condicion_venta":"CONTADO","lineas":[{"detalle":"Yerba","cantidad":1,"precioCentavos":12100,)"
-    R"("miles":2100,"neto":10000,"iva":2100,"total":12100}],"neto":10000,"iva":2100,"total":12100,)"
-    R"("ivas":[{"miles":2100,"etiqueta":"21%","monto":2100}],"cae":"",)";
+    R"j({"tipo":"B","letra":"B","numero":41,"punto_venta":3,"fecha":"2026-03-10",)j"
+    R"j("razon_social":"Kiosco Ñandú (sur)","cuit":"20123456786","condicion":"consumidor_final",)j"
+    R"j("condicion_venta":"CONTADO","lineas":[{"detalle":"Yerba","cantidad":1,"precioCentavos":12100,)j"
+    R"j("miles":2100,"neto":10000,"iva":2100,"total":12100}],"neto":10000,"iva":2100,"total":12100,)j"
+    R"j("ivas":[{"miles":2100,"etiqueta":"21%","monto":2100}],"cae":"",)j";
 
 TEST_F(VoucherPdfTest, AFacturaBPrintsItsNetPricesAndTotals) {
   const std::string pdf = invoicing::voucher_pdf(
