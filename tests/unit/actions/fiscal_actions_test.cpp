@@ -55,7 +55,7 @@ TEST_F(FiscalActionsTest, SecretsAreSealedAtRestAndThePublicSummaryShowsNone) {
   // After a restart the sealed data open again with the key kept beside the data.
   app.restart();
   attach();
-  EXPECT_EQ(shell::fiscal_secreto(*app.store).clave, issued.key);
+  EXPECT_EQ(shell::fiscal_secreto(*app.store).clave + "\n", issued.key);  // kept trimmed
   EXPECT_TRUE(std::filesystem::exists(app.folder.path() / "clave_datos"));
 }
 

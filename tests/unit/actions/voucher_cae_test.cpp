@@ -6,11 +6,11 @@
 
 #include "arca_standin/arca_standin.h"
 #include "host/commands/dispatcher.h"
-#include "voucher_fixture.h"
 #include "shell/actions/fiscal_actions.h"
 #include "shell/actions/invoicing_access.h"
 #include "shell/actions/invoicing_documents.h"
 #include "shell/actions/voucher_actions.h"
+#include "voucher_fixture.h"
 
 namespace quelvo::test {
 namespace {

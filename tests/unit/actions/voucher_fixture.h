@@ -14,7 +14,8 @@ class VoucherTest : public ActionTest {
  protected:
   void SetUp() override {
     ActionTest::SetUp();
-    seed("clientes", {{"id", "c1"}, {"nombre", "Almacén Don Tito"}, {"modalidad", "contrarreembolso"}});
+    seed("clientes",
+         {{"id", "c1"}, {"nombre", "Almacén Don Tito"}, {"modalidad", "contrarreembolso"}});
   }
 
   std::vector<std::string> filas() {

@@ -125,8 +125,9 @@ TEST(FiscalData, EmptyFilesKeepTheStoredOnesAndAConfirmationStays) {
   EXPECT_EQ(saved.punto_venta, 3);
   auto second = invoicing::validate_fiscal_save(saved, input("", "", std::nullopt, false), kNow);
   const auto& kept = std::get<invoicing::FiscalSecret>(second);
-  EXPECT_EQ(kept.certificado, f.valid.certificate);
-  EXPECT_EQ(kept.clave, f.valid.key);
+  // Files are kept trimmed.
+  EXPECT_EQ(kept.certificado + "\n", f.valid.certificate);
+  EXPECT_EQ(kept.clave + "\n", f.valid.key);
   EXPECT_EQ(kept.ambiente, "produccion");
   EXPECT_TRUE(kept.punto_confirmado);
 }

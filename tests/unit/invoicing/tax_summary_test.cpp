@@ -21,16 +21,16 @@ std::vector<store::Row> rows_of(std::string_view json) {
 
 const std::vector<store::Row>& month_rows() {
   static const std::vector<store::Row> rows = rows_of(
-    R"([{"id":"f1","tipo":"A","numero":10,"punto_venta":3,"fecha":"2026-03-05","razon_social":"Tito",)"
-    R"("cuit":"20123456786","neto":100000,"iva":21000,"total":121000,)"
-    R"("lineas":[{"miles":2100,"neto":100000,"iva":21000,"total":121000}]},)"
-    R"({"id":"n1","tipo":"NCA","numero":1,"punto_venta":3,"fecha":"2026-03-06","razon_social":"Tito",)"
-    R"("cuit":"20123456786","neto":10000,"iva":2100,"total":12100,)"
-    R"("lineas":[{"miles":2100,"neto":10000,"iva":2100,"total":12100}]},)"
-    R"({"id":"p1","tipo":"P","numero":3,"fecha":"2026-03-06","neto":0,"iva":0,"total":99900},)"
-    R"({"id":"x1","tipo":"X","numero":3,"fecha":"2026-03-06","total":5000},)"
-    R"({"id":"s1","tipo":"B","numero":41,"razon_social":"Sin fecha","neto":"500","iva":105,"total":605,)"
-    R"("ivas":[{"miles":2100,"monto":105}]}])");
+      R"([{"id":"f1","tipo":"A","numero":10,"punto_venta":3,"fecha":"2026-03-05","razon_social":"Tito",)"
+      R"("cuit":"20123456786","neto":100000,"iva":21000,"total":121000,)"
+      R"("lineas":[{"miles":2100,"neto":100000,"iva":21000,"total":121000}]},)"
+      R"({"id":"n1","tipo":"NCA","numero":1,"punto_venta":3,"fecha":"2026-03-06","razon_social":"Tito",)"
+      R"("cuit":"20123456786","neto":10000,"iva":2100,"total":12100,)"
+      R"("lineas":[{"miles":2100,"neto":10000,"iva":2100,"total":12100}]},)"
+      R"({"id":"p1","tipo":"P","numero":3,"fecha":"2026-03-06","neto":0,"iva":0,"total":99900},)"
+      R"({"id":"x1","tipo":"X","numero":3,"fecha":"2026-03-06","total":5000},)"
+      R"({"id":"s1","tipo":"B","numero":41,"razon_social":"Sin fecha","neto":"500","iva":105,"total":605,)"
+      R"("ivas":[{"miles":2100,"monto":105}]}])");
   return rows;
 }
 
