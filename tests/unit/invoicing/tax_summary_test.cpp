@@ -14,7 +14,8 @@ namespace {
 
 std::vector<store::Row> rows_of(std::string_view json) {
   std::vector<store::Row> rows;
-  for (const auto& value : boost::json::parse(json).as_array())
+  const boost::json::value parsed = boost::json::parse(json);
+  for (const auto& value : parsed.as_array())
     rows.push_back(store::Row::from_object(value.as_object(), value.at("id").as_string()));
   return rows;
 }

@@ -158,7 +158,8 @@ TEST(VoucherCheck, FirstProblemInOrder) {
 std::vector<store::Row> vouchers(std::string_view json) {
   std::vector<store::Row> rows;
   int key = 0;
-  for (const auto& value : boost::json::parse(json).as_array())
+  const boost::json::value parsed = boost::json::parse(json);
+  for (const auto& value : parsed.as_array())
     rows.push_back(store::Row::from_object(value.as_object(), std::to_string(++key)));
   return rows;
 }
