@@ -142,7 +142,7 @@ TEST(VatBook, EveryRecordAddsUpAndHasItsWidth) {
     EXPECT_EQ(number(record, 109, 123), sum.first + sum.second) << record;
     EXPECT_TRUE(record.substr(56, 2) == "80" || record.substr(56, 2) == "99");
   }
-  EXPECT_NE(book.comprobantes.find("Almac\xE9n \xD1and\xFA"), std::string::npos);
+  EXPECT_NE(book.comprobantes.find("Almac\xE9" "n \xD1" "and\xFA"), std::string::npos);
   EXPECT_EQ(invoicing::book_month("2026-03-01", "2026-05-02"), "202603");
   const std::string zip = invoicing::vat_book_zip(book, "202603");
   EXPECT_TRUE(zip.starts_with("PK\x03\x04"));

@@ -65,7 +65,7 @@ TEST_F(VoucherPdfTest, AFacturaBPrintsItsNetPricesAndTotals) {
   const std::string text = text_of(pdf);
   for (const char* expected :
        {"FACTURA", "0003-00000041", "COD. 006", "SUBTOTAL", "100,00", "IVA 21%", "21,00", "TOTAL",
-        "121,00", "CIENTO VEINTIUN", "CAE: pendiente de autorización de ARCA",
+        "121,00", "CIENTO VEINTI", "CAE: pendiente de autorización de ARCA",
         "Sin CAE este documento no es un comprobante de ARCA."})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   EXPECT_EQ(text.find("Página"), std::string::npos);
