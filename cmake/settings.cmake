@@ -11,5 +11,16 @@ set(QUELVO_FACTORY_SERVER_URL "" CACHE STRING "Factory server address (https)")
 set(QUELVO_FACTORY_SERVER_KEY "" CACHE STRING "Factory server publishable key")
 # Expected access digest of the password that opens the direct corrections of stored records.
 set(QUELVO_BASE_PASSWORD_DIGEST "" CACHE STRING "Digest of the base password")
+# The distributor's own fiscal data: they pre-fill the fiscal screen and head printed invoices.
+set(QUELVO_ISSUER_RAZON_SOCIAL "DISTRIBUIDORA DEL SUR S.R.L." CACHE STRING "Issuer legal name")
+set(QUELVO_ISSUER_DOMICILIO "Av. San Martín 1234" CACHE STRING "Issuer address")
+set(QUELVO_ISSUER_LOCALIDAD "(8000) Bahía Blanca - Buenos Aires" CACHE STRING "Issuer town")
+set(QUELVO_ISSUER_CONDICION_IVA "RESPONSABLE INSCRIPTO" CACHE STRING "Issuer VAT condition as printed")
+set(QUELVO_ISSUER_CUIT "30712345671" CACHE STRING "Issuer taxpayer number")
+set(QUELVO_ISSUER_INGRESOS_BRUTOS "30712345671" CACHE STRING "Issuer gross-income registration")
+set(QUELVO_ISSUER_SEDE_TIMBRADO "Bahía Blanca" CACHE STRING "Issuer stamping office")
+set(QUELVO_ISSUER_ESTABLECIMIENTO "01" CACHE STRING "Issuer establishment")
+set(QUELVO_ISSUER_INICIO_ACTIVIDADES "2015-03-01" CACHE STRING "Issuer start of activities")
+set(QUELVO_ISSUER_PUNTO_VENTA "3" CACHE STRING "Issuer point of sale")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/quelvo/build_settings.h @ONLY)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/commands/dispatcher.h"
 #include "host/folders.h"
 #include "host/platform/process.h"
 #include "host/platform/window.h"
@@ -21,7 +22,9 @@ using namespace quelvo;
 class Session {
  public:
   explicit Session(int port)
-      : application_(host::config_folder() / "quelvo.db"),
+      : application_(
+            host::config_folder() / "quelvo.db",
+            host::arca_relay_through({.arca_network = host::arca_network_from_environment()})),
         boot_([this] { boot(); }),
         server_(application_, port) {}
 

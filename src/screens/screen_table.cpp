@@ -15,6 +15,11 @@
 #include "screens/deliveries/orders_screen.h"
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
+#include "screens/invoicing/fiscal_data_screen.h"
+#include "screens/invoicing/new_voucher_screen.h"
+#include "screens/invoicing/tax_summary_screen.h"
+#include "screens/invoicing/voucher_list_screen.h"
+#include "screens/invoicing/voucher_view_screen.h"
 #include "screens/orders/order_taking_screen.h"
 #include "screens/purchases/purchase_screen.h"
 #include "screens/purchases/supplier_account_screen.h"
@@ -75,6 +80,13 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CorrectionsScreen>(exactly({"/config/correcciones"})));
   table.push_back(screen<screens::BaseScreen>(exactly({"/config/base"})));
   table.push_back(screen<screens::UsersScreen>(exactly({"/config/usuarios"})));
+  table.push_back(screen<screens::VoucherListScreen>(exactly({"/facturas", "/facturacion"})));
+  table.push_back(screen<screens::FiscalDataScreen>(exactly({"/facturas/datos"})));
+  table.push_back(screen<screens::NewVoucherScreen>(
+      [](std::string_view path) { return path.starts_with("/facturas/nueva/"); }));
+  table.push_back(screen<screens::VoucherViewScreen>(
+      [](std::string_view path) { return path.starts_with("/facturas/"); }));
+  table.push_back(screen<screens::TaxSummaryScreen>(exactly({"/impuestos"})));
   // Last: the dashboard is also what a route nobody knows shows.
   table.push_back(screen<screens::DashboardScreen>(
       [](std::string_view path) { return path == "/" || route_title(path) == "Dashboard"; }));

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "shell/actions/invoicing_access.h"
 #include "shell/router.h"
 #include "shell/store/app_store.h"
 #include "shell/window_session.h"
@@ -22,10 +23,13 @@ enum class Phase { loading, ready, failed };
 // Screens, events and actions run under `mutex`. Change notifications only touch the counter,
 // which has a lock of its own, so a write made under `mutex` can announce itself at once.
 struct Application::State {
-  explicit State(std::filesystem::path file)
-      : database_file(std::move(file)), preferences(database_file.parent_path()) {}
+  State(std::filesystem::path file, invoicing::ArcaRelay relay)
+      : database_file(std::move(file)),
+        arca_relay(std::move(relay)),
+        preferences(database_file.parent_path()) {}
 
   std::filesystem::path database_file;
+  invoicing::ArcaRelay arca_relay;
   std::mutex mutex;
   Phase phase = Phase::loading;
   store::TableStore tables;
@@ -55,8 +59,28 @@ struct Application::State {
   }
 };
 
-Application::Application(std::filesystem::path database_file)
-    : state_(std::make_unique<State>(std::move(database_file))) {}
+Application::Application(std::filesystem::path database_file, invoicing::ArcaRelay arca_relay)
+    : state_(std::make_unique<State>(std::move(database_file), std::move(arca_relay))) {}
+
+namespace {
+
+// An action waiting for ARCA runs under the store's mutex; the wait itself must not hold it, so
+// screens keep rendering and sync keeps writing meanwhile. The action's save lock keeps a second
+// voucher operation out.
+invoicing::ArcaRelay released_while_waiting(std::mutex& mutex, invoicing::ArcaRelay relay) {
+  if (!relay) return {};
+  return [&mutex, relay = std::move(relay)](std::string_view url, std::string_view body,
+                                            std::string_view action) {
+    mutex.unlock();
+    struct Relock {
+      std::mutex& mutex;
+      ~Relock() { mutex.lock(); }
+    } relock{mutex};
+    return relay(url, body, action);
+  };
+}
+
+}  // namespace
 
 Application::~Application() {
   state_->ticker.request_stop();
@@ -65,6 +89,7 @@ Application::~Application() {
   state_->closing = true;
   if (state_->store) state_->store->stop_sync();
   std::lock_guard lock(state_->mutex);
+  if (state_->store) detach_invoicing(*state_->store);
   state_->store.reset();
   if (state_->stop_listening) state_->stop_listening();
 }
@@ -87,6 +112,8 @@ void Application::boot() {
     state_->stop_listening =
         state_->tables.subscribe([state = state_.get()] { state->announce_change(); });
     state_->make_store();
+    attach_invoicing(*state_->store, {released_while_waiting(state_->mutex, state_->arca_relay),
+                                      state_->database_file.parent_path() / "clave_datos"});
     state_->store->start();
     state_->phase = Phase::ready;
   }
@@ -187,6 +214,12 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
   }
   answer.html = render(answer.location.empty() ? route : answer.location, window);
   return answer;
+}
+
+std::optional<DownloadFile> Application::download(const DownloadParameters& parameters) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->phase != Phase::ready) return std::nullopt;
+  return download_for(*state_->store, parameters);
 }
 
 void Application::set_online(bool online) {

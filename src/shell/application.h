@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "invoicing/arca_relay.h"
+#include "shell/downloads.h"
+
 namespace quelvo::shell {
 
 using FormFields = std::map<std::string, std::string, std::less<>>;
@@ -25,7 +28,8 @@ struct EventAnswer {
 class Application {
  public:
   // The preferences live beside the database file, in the configuration folder.
-  explicit Application(std::filesystem::path database_file);
+  // ARCA is reached through `arca_relay` (the host's relay command); none means unreachable.
+  explicit Application(std::filesystem::path database_file, invoicing::ArcaRelay arca_relay = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -37,6 +41,9 @@ class Application {
   // The HTML that goes inside the page's root element for a route (a URL path with its query).
   std::string render(std::string_view route, std::string_view window = {});
   EventAnswer handle_event(std::string_view route, std::string_view window, const FormFields& form);
+
+  // A file to hand to the download, asked for by the parameters of its address.
+  std::optional<DownloadFile> download(const DownloadParameters& parameters);
 
   // The system's connectivity and the window's visibility, as the host or the page report them.
   void set_online(bool online);

@@ -23,6 +23,7 @@ struct Command {
 
 constexpr std::string_view kDailyCopyArguments[] = {"nombre", "contenido"};
 constexpr std::string_view kInstallerArguments[] = {"ruta"};
+constexpr std::string_view kArcaArguments[] = {"url", "cuerpo", "accion"};
 
 // A new command is one more row here.
 constexpr Command kCommands[] = {
@@ -33,6 +34,10 @@ constexpr Command kCommands[] = {
     {"abrir_instalador", kInstallerArguments,
      [](Texts texts, const CommandContext& context) {
        return open_installer(texts[0], context.start_process);
+     }},
+    {"consultar_arca", kArcaArguments,
+     [](Texts texts, const CommandContext& context) {
+       return consultar_arca(texts[0], texts[1], texts[2], context.arca_network);
      }},
 };
 
@@ -70,6 +75,17 @@ CommandAnswer dispatch(std::string_view name, const boost::json::value& argument
   if (auto refused = decode_texts(*command, arguments, texts))
     return CommandAnswer::rejected(std::move(*refused));
   return command->run(texts, context);
+}
+
+invoicing::ArcaRelay arca_relay_through(CommandContext context) {
+  return [context = std::move(context)](std::string_view url, std::string_view body,
+                                        std::string_view action) {
+    const boost::json::object arguments{{"url", url}, {"cuerpo", body}, {"accion", action}};
+    const CommandAnswer answer = dispatch("consultar_arca", arguments, context);
+    if (answer.is_rejection()) return invoicing::RelayAnswer{false, answer.rejection()};
+    const boost::json::string* text = answer.answer().if_string();
+    return invoicing::RelayAnswer{text != nullptr, text ? std::string(*text) : std::string()};
+  };
 }
 
 std::string_view application_version() { return build::kVersion; }

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "host/links.h"
 #include "host/server/embedded_files.h"
@@ -38,6 +40,35 @@ const char* requested_address(WebKitPolicyDecision* decision) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
+// A file the program hands over (a voucher's PDF, the VAT book) goes to the person's downloads
+// folder under the name the program gave it, never over an existing file.
+gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
+  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  if (folder == nullptr) folder = g_get_home_dir();
+  std::string name = suggested ? suggested : "descarga";
+  std::string path = std::string(folder) + "/" + name;
+  const auto dot = name.rfind('.');
+  for (int copy = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++copy)
+    path = std::string(folder) + "/" + name.substr(0, dot) + " (" + std::to_string(copy) + ")" +
+           (dot == std::string::npos ? "" : name.substr(dot));
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  webkit_download_set_destination(download, uri);
+  g_free(uri);
+  return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+}
+
+bool is_download(WebKitPolicyDecision* decision) {
+  auto* response =
+      webkit_response_policy_decision_get_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+  const char* address = webkit_uri_response_get_uri(response);
+  return address != nullptr &&
+         std::string_view(address).find("/_/descarga") != std::string_view::npos;
+}
+
 void on_network_changed(GNetworkMonitor*, gboolean available, gpointer settings) {
   const auto& report = static_cast<const WindowSettings*>(settings)->on_connectivity;
   if (report) report(available != FALSE);
@@ -49,6 +80,7 @@ GtkWebWindow::GtkWebWindow(const WindowSettings& settings) : settings_(settings)
   if (!gtk_init_check(nullptr, nullptr)) throw WindowError("no hay pantalla disponible");
   // Each launch has its own secret and port, so nothing a page stores is worth keeping on disk.
   WebKitWebContext* context = webkit_web_context_new_ephemeral();
+  g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
   GtkWidget* view = webkit_web_view_new_with_context(context);
   g_object_unref(context);
   if (view == nullptr) throw WindowError("no se pudo crear la vista web");
@@ -83,6 +115,10 @@ void GtkWebWindow::run(const std::string& address) {
 // shows only the program.
 gboolean GtkWebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                         WebKitPolicyDecisionType type, gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE && is_download(decision)) {
+    webkit_policy_decision_download(decision);
+    return TRUE;
+  }
   const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
   if (!new_window && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   const char* address = requested_address(decision);

@@ -100,6 +100,7 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
   const std::string_view path = request.path;
   if (path == "/_/vista") return view(request, response);
   if (path == "/_/cambios") return changes(request, response);
+  if (path == "/_/descarga") return download(request, response);
   if (const auto* file = find_embedded_file(path)) {
     return path == kStartPage ? send_start_page(request, response)
                               : send_asset(request, *file, response);
@@ -131,6 +132,8 @@ void RequestHandler::post(const httplib::Request& request, httplib::Response& re
 void RequestHandler::event(const httplib::Request& request, httplib::Response& response) {
   shell::FormFields form;
   for (const auto& [name, value] : request.params) form[name] = value;
+  // A form with file choosers comes as multipart: its fields and the chosen files' text.
+  for (const auto& [name, part] : request.files) form[name] = part.content;
   const auto route = request.get_header_value("X-Quelvo-Ruta");
   const auto shown = application_.change_count();
   shell::EventAnswer answer = application_.handle_event(
@@ -148,6 +151,16 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
+}
+
+void RequestHandler::download(const httplib::Request& request, httplib::Response& response) {
+  shell::DownloadParameters parameters;
+  for (const auto& [name, value] : request.params) parameters[name] = value;
+  std::optional<shell::DownloadFile> file = application_.download(parameters);
+  if (!file) return send_status(404, "No existe.", response);
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("Content-Disposition", "attachment; filename=\"" + file->name + "\"");
+  response.set_content(std::move(file->bytes), file->content_type);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,

@@ -30,6 +30,7 @@ class RequestHandler {
 
  private:
   void view(const httplib::Request& request, httplib::Response& response);
+  void download(const httplib::Request& request, httplib::Response& response);
   void changes(const httplib::Request& request, httplib::Response& response);
   void event(const httplib::Request& request, httplib::Response& response);
 
