@@ -48,7 +48,11 @@ function configureHtmx() {
     // typed into at once would otherwise lose its first input event.
     defaultSettleDelay: 0,
   });
-  Idiomorph.defaults.ignoreActiveValue = true;
+  // The focused element is morphed like any other (a pressed button must say what it does now);
+  // what the person is typing is kept by keepsTypedText.
+  Idiomorph.defaults.ignoreActiveValue = false;
+  Idiomorph.defaults.callbacks.beforeAttributeUpdated = (name, element) =>
+    !(name === "value" && keepsTypedText(element, fieldsSentWithShownAnswer));
   root.setAttribute("hx-ext", "morph");
   root.setAttribute("hx-target", "this");
   root.setAttribute("hx-swap", "morph:innerHTML");
@@ -56,9 +60,13 @@ function configureHtmx() {
   document.body.addEventListener("htmx:configRequest", (event) => {
     Object.assign(event.detail.headers, programHeaders());
   });
-  // After an event the program may move to another route; the answer already holds its view.
+  // After an event the program may move to another route; the answer already holds its view. It
+  // may also show a new step from the top, or name the field the person types in next.
   document.body.addEventListener("htmx:afterRequest", (event) => {
     const xhr = event.detail.xhr;
+    if (xhr?.getResponseHeader("X-Quelvo-Arriba")) window.scrollTo(0, 0);
+    const focus = xhr?.getResponseHeader("X-Quelvo-Foco");
+    if (focus) root.querySelector(`[name="${CSS.escape(focus)}"]`)?.focus();
     const route = xhr?.getResponseHeader("X-Quelvo-Ir");
     if (!route || route === currentRoute()) return;
     if (xhr.getResponseHeader("X-Quelvo-Reemplazar")) history.replaceState(null, "", route);
@@ -68,18 +76,51 @@ function configureHtmx() {
 }
 
 // A field the person has typed into since the last view keeps its text when a change elsewhere
-// re-renders the screen; the program learns the value with the form's next request.
-function editedByPerson(element) {
+// re-renders the screen; the program learns the value with the form's next request. The answer to
+// a request that sent the field shows what the program made of it (a form emptied after "Agregar"),
+// unless the person has typed on since it was sent. `sent` maps each field to the text sent.
+function keepsTypedText(element, sent) {
   const editable = element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
-  return editable && element.value !== element.defaultValue;
+  if (!editable || element.value === element.defaultValue) return false;
+  return sent?.get(element) !== element.value;
+}
+
+// The fields a request sends, with their text. The field the person is typing in, when the typing
+// itself sent the request, is left out: it stays as the person goes on typing.
+function fieldsSentBy(requestConfig) {
+  const sent = new Map();
+  const typing = ["input", "keyup", "keydown"].includes(requestConfig.triggeringEvent?.type);
+  for (const field of root.querySelectorAll("input[name], textarea[name]")) {
+    if (typing && field === document.activeElement) continue;
+    if (requestConfig.formData?.getAll(field.name).includes(field.value)) {
+      sent.set(field, field.value);
+    }
+  }
+  return sent;
+}
+
+// The fields sent by the request whose answer is being swapped in, while it is.
+let fieldsSentWithShownAnswer = null;
+
+function followSentFields() {
+  document.body.addEventListener("htmx:beforeSend", (event) => {
+    event.detail.xhr.quelvoSentFields = fieldsSentBy(event.detail.requestConfig);
+  });
+  document.body.addEventListener("htmx:beforeSwap", (event) => {
+    const shown = event.detail.shouldSwap ? event.detail.xhr?.quelvoSentFields : null;
+    fieldsSentWithShownAnswer = shown ?? null;
+  });
+  for (const after of ["htmx:afterSwap", "htmx:afterRequest"]) {
+    document.body.addEventListener(after, () => (fieldsSentWithShownAnswer = null));
+  }
 }
 
 function morphView(html) {
   Idiomorph.morph(root, html, {
     morphStyle: "innerHTML",
-    ignoreActiveValue: true,
     callbacks: {
-      beforeAttributeUpdated: (name, element) => !(name === "value" && editedByPerson(element)),
+      beforeAttributeUpdated: (name, element) =>
+        !(name === "value" && keepsTypedText(element, null)),
     },
   });
   htmx.process(root);
@@ -90,6 +131,15 @@ function morphView(html) {
 let latestRender = 0;
 let rendersUnderWay = 0;
 
+// Every view comes with a tag of its markup. Asking again with the tag of the view on show, the
+// page gets 204 and nothing to morph when a change elsewhere left its screen as it was.
+let shownView = "";
+function rememberEventViews() {
+  document.body.addEventListener("htmx:afterSwap", (event) => {
+    shownView = event.detail.xhr?.getResponseHeader("X-Quelvo-Vista") ?? "";
+  });
+}
+
 async function render() {
   const mine = ++latestRender;
   const route = encodeURIComponent(currentRoute());
@@ -98,11 +148,14 @@ async function render() {
     const answer = await fetch(`/_/vista?ruta=${route}`, {
       credentials: "same-origin",
       cache: "no-store",
-      headers: programHeaders(),
+      headers: { ...programHeaders(), "X-Quelvo-Vista": shownView },
     });
     if (!answer.ok) throw new Error(`vista: ${answer.status}`);
-    const html = await answer.text();
-    if (mine === latestRender) morphView(html);
+    const html = answer.status === 204 ? null : await answer.text();
+    if (mine === latestRender && html !== null) {
+      morphView(html);
+      shownView = answer.headers.get("X-Quelvo-Vista") ?? "";
+    }
     return answer.headers.get("X-Quelvo-Cambios") ?? "0";
   } finally {
     rendersUnderWay--;
@@ -189,6 +242,24 @@ function followRouteLinks() {
   window.addEventListener("popstate", renderQuietly);
 }
 
+// Rows of long lists carry their event as data instead of being wired one by one: one listener
+// sends the event of the row pressed, with the fields of its form, as htmx would for a control
+// of its own.
+function sendRowEvents() {
+  document.addEventListener("click", (event) => {
+    const row = event.target instanceof Element ? event.target.closest("[data-evento]") : null;
+    if (!row || event.button !== 0 || row.disabled) return;
+    event.preventDefault();
+    htmx.ajax("POST", "/_/evento", { source: row, target: root, swap: "morph:innerHTML" });
+  });
+  document.body.addEventListener("htmx:configRequest", (event) => {
+    const row = event.detail.elt;
+    if (!(row instanceof HTMLElement) || !row.dataset.evento) return;
+    event.detail.parameters._evento = row.dataset.evento;
+    event.detail.parameters._valor = row.dataset.valor ?? "";
+  });
+}
+
 // Ctrl+K (or Command+K) anywhere presses the control marked data-atajo="k".
 function followShortcuts() {
   document.addEventListener("keydown", (event) => {
@@ -207,6 +278,40 @@ function keepDigitsOnly() {
     if (!(field instanceof HTMLInputElement) || !field.hasAttribute("data-solo-numeros")) return;
     const digits = field.value.replace(/\D+/g, "");
     if (digits !== field.value) field.value = digits;
+  });
+}
+
+// A control marked data-imprimir opens the printing of the page; the print styles leave out
+// the menu and the controls.
+function printOnRequest() {
+  document.addEventListener("click", (event) => {
+    if (event.target instanceof Element && event.target.closest("[data-imprimir]")) window.print();
+  });
+}
+
+// A control marked data-posicion asks the device for its position and sends it with the control's
+// event; when the device has no position service, or gives none, the event says so instead.
+function sendPositions() {
+  document.addEventListener("click", (event) => {
+    const control = event.target instanceof Element ? event.target.closest("[data-posicion]") : null;
+    if (!control) return;
+    const send = (values) =>
+      htmx.ajax("POST", "/_/evento", {
+        source: control,
+        target: root,
+        swap: "morph:innerHTML",
+        values: { _evento: control.getAttribute("data-posicion"), ...values },
+      });
+    if (!navigator.geolocation) {
+      send({ _valor: "sin-servicio" });
+      return;
+    }
+    navigator.geolocation.getCurrentPosition(
+      (position) =>
+        send({ latitud: position.coords.latitude, longitud: position.coords.longitude }),
+      () => send({ _valor: "sin-lectura" }),
+      { timeout: 15000 },
+    );
   });
 }
 
@@ -232,9 +337,14 @@ async function start() {
   configureHtmx();
   holdChangesDuringRequests();
   showNewestAnswersOnly();
+  rememberEventViews();
+  followSentFields();
   followRouteLinks();
+  sendRowEvents();
   followShortcuts();
   keepDigitsOnly();
+  printOnRequest();
+  sendPositions();
   reportConnection();
   const shownChange = await render();
   followChanges(shownChange);

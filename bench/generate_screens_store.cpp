@@ -2,9 +2,10 @@
 // customers have them (shops named after their owners, accents and all), 100 000 deliveries at
 // 150 a day with the split rows of what they collected, one order behind every fourth delivery,
 // and on the last day, which the benchmark takes for today, orders still to accept and to deliver.
-// Deterministic.
+// Deterministic. A second argument sets the number of deliveries (100 000 unless given).
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 
 using namespace quelvo::bench;
 
-constexpr int kCustomers = 5000, kDeliveries = 100000, kPerDay = 150;
+constexpr int kCustomers = 5000, kPerDay = 150;
 constexpr int kOrdersToAccept = 12, kOrdersToDeliver = 40;
 
 std::mt19937_64 random_source(20261215);
@@ -117,17 +118,19 @@ void write_splits(Writer& out, const Delivery& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "uso: %s archivo.db\n", argv[0]);
+  // The browser's figures take the same store grown by more deliveries.
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "uso: %s archivo.db [entregas]\n", argv[0]);
     return 2;
   }
+  const int deliveries = argc == 3 ? std::atoi(argv[2]) : 100000;
   Writer out(argv[1]);
   std::vector<std::string> customers;
   for (int n = 0; n < kCustomers; ++n) {
     customers.push_back(fake_uuid(random_source));
     out.row("clientes", customers.back(), customer(customers.back(), n));
   }
-  for (int n = 0; n < kDeliveries; ++n) {
+  for (int n = 0; n < deliveries; ++n) {
     const Delivery d = delivery(n, customers);
     const std::string preventa = n % 4 == 0 ? fake_uuid(random_source) : "";
     out.row("entregas", d.id, delivery_row(d, preventa, n));
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
               order_row(preventa, d.fecha, d.cliente, d.total, "entregada", d.id));
     if (d.cobrado > 0) write_splits(out, d);
   }
-  const std::string today = day((kDeliveries - 1) / kPerDay);
+  const std::string today = day((deliveries - 1) / kPerDay);
   for (int n = 0; n < kOrdersToAccept + kOrdersToDeliver; ++n) {
     const std::string id = fake_uuid(random_source);
     out.row("preventas", id,

@@ -1,7 +1,9 @@
-// Measures one opening of a quelvo.db in a fresh process: either the table store's own open (load
-// and parse into the mirror), or the floor it is compared with (the same SQLite scan plus a plain
-// JSON parse of each row, keeping nothing). Prints one line: mode, seconds, peak memory, JSON
-// bytes.
+// Measures one opening of a quelvo.db in a fresh process: the table store's own open (load and
+// parse into the mirror), or one of the two floors it is compared with: the same SQLite scan plus
+// a plain JSON parse of each row into a tree (`floor`), or plus a walk of every field of each row
+// by simdjson's on-demand parser (`simdjson`), keeping nothing. Prints one line: mode, seconds,
+// peak memory, JSON bytes.
+#include <simdjson.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "store/table_store.h"
 
@@ -21,24 +24,70 @@ long peak_kib() {
   return usage.ru_maxrss;
 }
 
-std::size_t floor_scan(const char* file) {
+// The same scan of every stored row that opening makes, handing each row's JSON text to `read`.
+template <class Read>
+void scan_rows(const char* file, Read&& read) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, "SELECT tabla, clave, datos FROM filas", -1, &s, nullptr);
-  boost::json::parser parser;
-  std::size_t bytes = 0;
   while (sqlite3_step(s) == SQLITE_ROW) {
     const char* datos = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-    std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(s, 2));
-    parser.reset();
-    parser.write(datos, size);
-    boost::json::value parsed = parser.release();
-    bytes += size;
+    read(std::string_view(datos, static_cast<std::size_t>(sqlite3_column_bytes(s, 2))));
   }
   sqlite3_finalize(s);
   sqlite3_close(db);
-  return bytes;
+}
+
+void floor_scan(const char* file) {
+  boost::json::parser parser;
+  scan_rows(file, [&](std::string_view datos) {
+    parser.reset();
+    parser.write(datos.data(), datos.size());
+    boost::json::value parsed = parser.release();
+  });
+}
+
+// Every field of a value, read as the store would read it: texts unescaped, numbers as numbers.
+std::size_t walk(simdjson::ondemand::value value) {
+  using simdjson::ondemand::json_type;
+  std::size_t seen = 0;
+  switch (value.type().value()) {
+    case json_type::object:
+      for (auto field : value.get_object()) {
+        seen += field.unescaped_key().value().size();
+        seen += walk(field.value().value());
+      }
+      break;
+    case json_type::array:
+      for (auto element : value.get_array()) seen += walk(element.value());
+      break;
+    case json_type::string:
+      seen += value.get_string().value().size();
+      break;
+    case json_type::number:
+      seen += static_cast<std::size_t>(value.get_double().value() != 0);
+      break;
+    case json_type::boolean:
+      seen += static_cast<std::size_t>(value.get_bool().value());
+      break;
+    case json_type::null:
+      break;
+  }
+  return seen;
+}
+
+void simdjson_scan(const char* file) {
+  simdjson::ondemand::parser parser;
+  std::string padded;
+  volatile std::size_t sink = 0;
+  scan_rows(file, [&](std::string_view datos) {
+    // SQLite's text has no room after it for the parser's wide reads.
+    padded.assign(datos);
+    padded.resize(datos.size() + simdjson::SIMDJSON_PADDING);
+    auto document = parser.iterate(padded.data(), datos.size(), padded.size());
+    sink = sink + walk(document.get_value().value());
+  });
 }
 
 std::size_t json_bytes(const char* file) {
@@ -56,8 +105,9 @@ std::size_t json_bytes(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || (std::strcmp(argv[1], "floor") != 0 && std::strcmp(argv[1], "abrir") != 0)) {
-    std::fprintf(stderr, "uso: %s floor|abrir archivo.db\n", argv[0]);
+  if (argc != 3 || (std::strcmp(argv[1], "floor") != 0 && std::strcmp(argv[1], "simdjson") != 0 &&
+                    std::strcmp(argv[1], "abrir") != 0)) {
+    std::fprintf(stderr, "uso: %s floor|simdjson|abrir archivo.db\n", argv[0]);
     return 2;
   }
   std::size_t bytes = json_bytes(argv[2]);
@@ -65,6 +115,8 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   if (std::strcmp(argv[1], "floor") == 0) {
     floor_scan(argv[2]);
+  } else if (std::strcmp(argv[1], "simdjson") == 0) {
+    simdjson_scan(argv[2]);
   } else {
     quelvo::store::TableStore store;
     store.abrir(argv[2]);

@@ -9,6 +9,7 @@
 #include "access/user_checks.h"
 #include "domain/comparison.h"
 #include "domain/text.h"
+#include "domain/text_cut.h"
 
 namespace quelvo::access {
 namespace {
@@ -27,7 +28,7 @@ bool code_opens(const User* user, std::string_view code) {
 }
 
 std::optional<std::string> typing_error(std::string_view name, std::string_view code) {
-  if (character_count(name) < kShortestName) return "Escriba el usuario.";
+  if (domain::text_length(name) < kShortestName) return "Escriba el usuario.";
   if (!is_access_code(code)) return "La contraseña tiene entre 4 y 8 números.";
   return std::nullopt;
 }

@@ -1,10 +1,10 @@
 #include "access/login_attempts.h"
 
 #include <algorithm>
-#include <boost/json/parse.hpp>
 
 #include "domain/comparison.h"
 #include "domain/fields.h"
+#include "domain/json_text.h"
 
 namespace quelvo::access {
 namespace {
@@ -32,7 +32,7 @@ Entry entry_of(const boost::json::object& attempts, std::string_view key) {
 
 boost::json::object read_attempts(std::string_view stored) {
   boost::system::error_code error;
-  boost::json::value parsed = boost::json::parse(stored, error);
+  boost::json::value parsed = domain::parse_outside_json(stored, error);
   if (error || !parsed.is_object()) return {};
   return std::move(parsed.get_object());
 }

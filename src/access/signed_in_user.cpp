@@ -1,15 +1,14 @@
 #include "access/signed_in_user.h"
 
-#include <boost/json/parse.hpp>
-
 #include "access/roles.h"
+#include "domain/json_text.h"
 
 namespace quelvo::access {
 namespace {
 
 std::vector<std::string> stored_areas(std::string_view areas_json) {
   boost::system::error_code error;
-  const boost::json::value parsed = boost::json::parse(areas_json, error);
+  const boost::json::value parsed = domain::parse_outside_json(areas_json, error);
   if (error) return {};
   return normalise_areas(parsed);
 }

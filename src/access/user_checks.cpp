@@ -7,6 +7,7 @@
 #include "access/roles.h"
 #include "domain/comparison.h"
 #include "domain/text.h"
+#include "domain/text_cut.h"
 
 namespace quelvo::access {
 namespace {
@@ -31,7 +32,7 @@ bool name_taken(std::span<const User> users, std::string_view name) {
 }
 
 std::optional<std::string> check_name(std::string_view name) {
-  const std::size_t length = character_count(name);
+  const std::size_t length = domain::text_length(name);
   if (length < kShortestName) return "Falta el nombre de la persona.";
   if (length > kNameLimit) return "El nombre es demasiado largo.";
   return std::nullopt;

@@ -187,6 +187,7 @@ object users_document(std::span<const User> lista, const value& stored_bajas,
 }
 
 std::optional<object> stamp_repair(const object& document, std::string_view now) {
+  if (document.empty()) return std::nullopt;  // no users document yet: nothing to repair
   object repaired = document;
   const bool filled = fill_user_stamps(repaired, stamp_for_users(document, now));
   const std::string_view state = text_field(document, "sync_state");

@@ -60,7 +60,7 @@ boost::json::object users_document(std::span<const User> lista,
 
 // Before anything reads the stored document at start: users without a stamp get the document's
 // (or `now`), so the per-user merge with other devices has something to compare. Answers the
-// document to write, or nothing when it is fine as it is.
+// document to write, or nothing when it is fine as it is or there is none (an empty object).
 std::optional<boost::json::object> stamp_repair(const boost::json::object& document,
                                                 std::string_view now);
 

@@ -1,13 +1,29 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_report_screen.h"
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/corrections/corrections_screen.h"
+#include "screens/customers/customer_detail_screen.h"
+#include "screens/customers/customer_list_screen.h"
+#include "screens/customers/portal_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
+#include "screens/database/base_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
 #include "screens/orders/order_taking_screen.h"
+#include "screens/purchases/purchase_screen.h"
+#include "screens/purchases/supplier_account_screen.h"
+#include "screens/route/route_sheet_screen.h"
+#include "screens/sales/seller_views.h"
+#include "screens/sales/visits_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/traceability/traceability_screen.h"
+#include "screens/users/users_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -41,6 +57,27 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
   table.push_back(
       screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
+  table.push_back(screen<screens::PurchaseScreen>(exactly({"/compras"})));
+  table.push_back(screen<screens::SupplierAccountScreen>(exactly({"/compras/cuenta"})));
+  table.push_back(screen<screens::AccountsScreen>(exactly({"/cuentas", "/tesoreria"})));
+  table.push_back(screen<screens::FinanceReportScreen>(exactly({"/reporte"})));
+  table.push_back(screen<screens::CustomerListScreen>(exactly({"/clientes"})));
+  table.push_back(screen<screens::CustomerDetailScreen>(
+      [](std::string_view path) { return path.starts_with("/clientes/"); }));
+  table.push_back(screen<screens::PortalScreen>(exactly({"/portal"})));
+  table.push_back(screen<screens::TraceabilityScreen>(exactly({"/trazabilidad"})));
+  table.push_back(screen<screens::SellerOrdersScreen>(exactly({"/venta/pedidos"})));
+  table.push_back(screen<screens::SellerDebtsScreen>(exactly({"/venta/deudas"})));
+  table.push_back(screen<screens::SellerCommissionsScreen>(exactly({"/venta/comisiones"})));
+  table.push_back(screen<screens::VisitsScreen>(exactly({"/venta/visitas"})));
+  table.push_back(screen<screens::RouteSheetScreen>(exactly({"/rutas"})));
+  table.push_back(screen<screens::SettingsScreen>(exactly({"/config"})));
+  table.push_back(screen<screens::CorrectionsScreen>(exactly({"/config/correcciones"})));
+  table.push_back(screen<screens::BaseScreen>(exactly({"/config/base"})));
+  table.push_back(screen<screens::UsersScreen>(exactly({"/config/usuarios"})));
+  // Last: the dashboard is also what a route nobody knows shows.
+  table.push_back(screen<screens::DashboardScreen>(
+      [](std::string_view path) { return path == "/" || route_title(path) == "Dashboard"; }));
   return table;
 }
 

@@ -178,10 +178,12 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
     std::lock_guard lock(state_->mutex);
     if (state_->phase != Phase::ready) return {};
     Route parsed = parse_route(route);
-    EventContext context{{*state_->store, state_->windows.get(window), parsed}, form, {}, false};
+    EventContext context{{*state_->store, state_->windows.get(window), parsed}, form};
     state_->router.handle(event, context);
     answer.location = context.go_to;
     answer.replace = context.replace_location;
+    answer.to_top = context.to_top;
+    answer.focus = std::move(context.focus);
   }
   answer.html = render(answer.location.empty() ? route : answer.location, window);
   return answer;

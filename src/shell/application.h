@@ -15,9 +15,11 @@ namespace quelvo::shell {
 using FormFields = std::map<std::string, std::string, std::less<>>;
 
 struct EventAnswer {
-  std::string html;      // the new content of the root element
-  std::string location;  // a route to move to, or empty
-  bool replace = false;  // move without a new history entry
+  std::string html{};      // the new content of the root element
+  std::string location{};  // a route to move to, or empty
+  bool replace = false;    // move without a new history entry
+  bool to_top = false;     // show the page from its top
+  std::string focus{};     // the name of the field that takes the keyboard focus, if any
 };
 
 class Application {

@@ -35,7 +35,9 @@ class RefusalScreen : public Screen {
                  event_button("Volver", "negado.volver", {}, "boton principal")}));
   }
   void handle(std::string_view event, EventContext& context) override {
-    if (event == "negado.volver") context.go_to = "/";
+    // Assigned as a string: GCC 12 wrongly warns of overlapping copies (-Wrestrict) for the
+    // literal.
+    if (event == "negado.volver") context.go_to = std::string("/");
   }
 };
 

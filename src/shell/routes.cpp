@@ -19,7 +19,8 @@ std::map<std::string, std::string> parse_query(std::string_view query) {
     std::string_view pair = query.substr(0, end);
     std::size_t equals = pair.find('=');
     std::string key = percent_decode(pair.substr(0, equals));
-    std::string value = equals == std::string_view::npos ? "" : percent_decode(pair.substr(equals + 1));
+    std::string value =
+        equals == std::string_view::npos ? "" : percent_decode(pair.substr(equals + 1));
     if (!key.empty()) out.emplace(std::move(key), std::move(value));
     if (end == std::string_view::npos) break;
     query.remove_prefix(end + 1);
@@ -64,7 +65,7 @@ Route parse_route(std::string_view text) {
   std::string_view path = text.substr(0, question);
   Route route;
   route.path = percent_decode(path);
-  if (route.path.empty() || route.path.front() != '/') route.path.insert(0, "/");
+  if (route.path.empty() || route.path.front() != '/') route.path = "/" + route.path;
   if (question != std::string_view::npos) route.query = parse_query(text.substr(question + 1));
   return route;
 }
@@ -73,8 +74,10 @@ const std::vector<MenuEntry>& menu_entries() {
   static const std::vector<MenuEntry> entries = {
       {"Operación", "/", "Dashboard", "Vista general de la empresa"},
       {"Operación", "/pedidos", "Pedidos", "Pedidos registrados"},
-      {"Ventas", "/preventas", "Tomar pedido", "El mismo pedido que carga el vendedor en el celular"},
-      {"Ventas", "/venta/pedidos", "Pedidos cargados", "Pedidos tomados en el celular o en la computadora"},
+      {"Ventas", "/preventas", "Tomar pedido",
+       "El mismo pedido que carga el vendedor en el celular"},
+      {"Ventas", "/venta/pedidos", "Pedidos cargados",
+       "Pedidos tomados en el celular o en la computadora"},
       {"Ventas", "/venta/deudas", "Deudas de clientes", "Lo que falta cobrar"},
       {"Ventas", "/venta/comisiones", "Comisiones", "Porcentaje sobre lo cobrado"},
       {"Ventas", "/venta/visitas", "Visitas", "Visitas, llamados y notas"},
@@ -84,11 +87,13 @@ const std::vector<MenuEntry>& menu_entries() {
       {"Operación", "/trazabilidad", "Trazabilidad", "Recorrido administrativo de cada entrega"},
       {"Logística", "/despachos", "Despachos", "Lo que sale en el día"},
       {"Logística", "/rutas", "Hoja de ruta", "Armado de depósito y recorrido del día"},
-      {"Logística", "/entrega/nueva", "Registrar entrega", "El mismo registro del repartidor: resultado y cobro"},
+      {"Logística", "/entrega/nueva", "Registrar entrega",
+       "El mismo registro del repartidor: resultado y cobro"},
       {"Logística", "/hoy", "Entregas", "Registrar y consultar entregas"},
       {"Comercial", "/clientes", "Clientes", "Clientes y saldos"},
       {"Comercial", "/vendedores", "Vendedores", "Personas que toman los pedidos"},
-      {"Comercial", "/precios", "Lista de productos", "Productos, precios y cantidad en existencia"},
+      {"Comercial", "/precios", "Lista de productos",
+       "Productos, precios y cantidad en existencia"},
       {"Comercial", "/portal", "Portal de clientes", "Consulta de un cliente"},
       {"Compras", "/proveedores", "Proveedores", "Quienes venden la mercadería"},
       {"Compras", "/compras", "Compras", "Compras de mercadería"},
@@ -98,7 +103,8 @@ const std::vector<MenuEntry>& menu_entries() {
       {"Administración", "/tesoreria", "Tesorería", "Pagos y retiros"},
       {"Administración", "/cobros/cuenta", "Cuenta de cobro", "Lo que los clientes deben"},
       {"Administración", "/impuestos", "Impuestos", "IVA de facturas y notas del período"},
-      {"Configuración", "/config/usuarios", "Usuarios", "Cuentas, contraseñas y áreas de cada persona"},
+      {"Configuración", "/config/usuarios", "Usuarios",
+       "Cuentas, contraseñas y áreas de cada persona"},
       {"Configuración", "/config", "Configuración", "Empresa, cuentas, archivo y correcciones"},
   };
   return entries;
@@ -125,8 +131,8 @@ const MenuEntry* active_entry(std::string_view path) {
   const MenuEntry* best = nullptr;
   for (const MenuEntry& entry : entries) {
     if (entry.route == "/") continue;
-    bool matches = path == entry.route ||
-                   (path.starts_with(entry.route) && path[entry.route.size()] == '/');
+    bool matches =
+        path == entry.route || (path.starts_with(entry.route) && path[entry.route.size()] == '/');
     if (matches && (best == nullptr || entry.route.size() > best->route.size())) best = &entry;
   }
   return best;

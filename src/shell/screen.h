@@ -23,8 +23,10 @@ struct ScreenContext {
 
 struct EventContext : ScreenContext {
   const Form& form;
-  std::string go_to;             // a route to move to after the event
+  std::string go_to{};            // a route to move to after the event
   bool replace_location = false;  // move without a new history entry
+  bool to_top = false;            // the answer shows the page from its top (a new step)
+  std::string focus{};            // the name of the field the person types in next, if any
   std::string field(std::string_view name) const;
 };
 

@@ -1,10 +1,10 @@
 #include "store/preferences.h"
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <stdexcept>
 #include <system_error>
 
+#include "domain/json_text.h"
 #include "store/files.h"
 
 namespace quelvo::store {
@@ -16,7 +16,7 @@ boost::json::object read_values(const std::filesystem::path& file) {
   const std::optional<std::string> bytes = read_file(file);
   if (!bytes) return {};
   boost::system::error_code error;
-  boost::json::value parsed = boost::json::parse(*bytes, error);
+  boost::json::value parsed = domain::parse_outside_json(*bytes, error);
   if (error || !parsed.is_object()) return {};
   return std::move(parsed.as_object());
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "domain/json_text.h"
 #include "store/row_arena.h"
 #include "store/row_encoding.h"
 
@@ -305,11 +306,20 @@ std::optional<Row> Row::parse(std::string_view json, std::string_view key, RowAr
   // Opening parses a million rows in a row; one growing buffer per thread avoids reallocating
   // for each of them.
   thread_local std::string buffer;
-  ByteWriter out(buffer);
-  if (!encode_json_text(out, json)) return std::nullopt;
-  std::string_view encoded = out.finish();
-  if (static_cast<Tag>(encoded[0]) != Tag::object) return std::nullopt;
-  return adopt(encoded, key, arena);
+  auto encoded_object = [&](std::string_view text) -> std::optional<std::string_view> {
+    ByteWriter out(buffer);
+    if (!encode_json_text(out, text)) return std::nullopt;
+    std::string_view encoded = out.finish();
+    if (static_cast<Tag>(encoded[0]) != Tag::object) return std::nullopt;
+    return encoded;
+  };
+  std::optional<std::string_view> encoded = encoded_object(json);
+  // Only a row the parser refused is looked at again, so rows that read at once cost nothing more.
+  std::optional<std::string> mended;
+  if (!encoded && (mended = domain::with_lone_surrogates_replaced(json)))
+    encoded = encoded_object(*mended);
+  if (!encoded) return std::nullopt;
+  return adopt(*encoded, key, arena);
 }
 
 std::string_view Row::key() const {

@@ -1,5 +1,7 @@
 #include "store/row_encoding.h"
 
+#include <simdjson.h>
+
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
 #include <cmath>
@@ -109,9 +111,11 @@ class EncodingHandler {
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
   explicit EncodingHandler(ByteWriter* out) : out_(out) {}
+  // Also after a text the parser refused halfway, whose unfinished parts must not reach the next.
   void reset(ByteWriter* out) {
     out_ = out;
     containers_.clear();
+    pending_.clear();
   }
 
   bool on_document_begin(boost::json::error_code&) { return true; }
@@ -208,9 +212,115 @@ class EncodingHandler {
   std::vector<std::pair<std::string, std::uint32_t>> predicted_;
 };
 
+// simdjson's on-demand parser reads a row several times faster than the parser above and feeds
+// the same handler. It refuses what it cannot read exactly as the store reads it (a lone surrogate
+// escape, a number beyond 64 bits, anything malformed), and such a row is read by the parser above.
+// Text after the row's closing brace is not looked at: the store never writes any.
+class FastReader {
+ public:
+  FastReader() : handler_(nullptr) {}
+
+  bool encode(ByteWriter& out, std::string_view json) {
+    handler_.reset(&out);
+    // The parser reads past the end of the text; SQLite's text has no room after it.
+    padded_.assign(json);
+    padded_.resize(json.size() + simdjson::SIMDJSON_PADDING);
+    simdjson::ondemand::document document;
+    simdjson::ondemand::object root;
+    if (parser_.iterate(padded_.data(), json.size(), padded_.size()).get(document) ||
+        document.get_object().get(root))
+      return false;
+    return object(root);
+  }
+
+ private:
+  using Type = simdjson::ondemand::json_type;
+  using NumberType = simdjson::ondemand::number_type;
+
+  bool object(simdjson::ondemand::object members) {
+    handler_.on_object_begin(ignored_);
+    std::size_t count = 0;
+    for (auto member : members) {
+      simdjson::ondemand::field field;
+      std::string_view key;
+      if (std::move(member).get(field) || field.unescaped_key().get(key)) return false;
+      handler_.on_key(key, key.size(), ignored_);
+      if (!value(field.value())) return false;
+      ++count;
+    }
+    return handler_.on_object_end(count, ignored_);
+  }
+
+  bool array(simdjson::ondemand::array elements) {
+    handler_.on_array_begin(ignored_);
+    std::size_t count = 0;
+    for (auto element : elements) {
+      simdjson::ondemand::value item;
+      if (std::move(element).get(item) || !value(item)) return false;
+      ++count;
+    }
+    return handler_.on_array_end(count, ignored_);
+  }
+
+  bool number(simdjson::ondemand::value item) {
+    NumberType type;
+    if (item.get_number_type().get(type)) return false;
+    if (type == NumberType::signed_integer) {
+      std::int64_t integer;
+      return !item.get_int64().get(integer) && handler_.on_int64(integer, {}, ignored_);
+    }
+    if (type == NumberType::unsigned_integer) {
+      std::uint64_t integer;
+      return !item.get_uint64().get(integer) && handler_.on_uint64(integer, {}, ignored_);
+    }
+    double real;
+    return type == NumberType::floating_point_number && !item.get_double().get(real) &&
+           handler_.on_double(real, {}, ignored_);
+  }
+
+  bool value(simdjson::ondemand::value item) {
+    Type type;
+    if (item.type().get(type)) return false;
+    switch (type) {
+      case Type::object: {
+        simdjson::ondemand::object inner;
+        return !item.get_object().get(inner) && object(inner);
+      }
+      case Type::array: {
+        simdjson::ondemand::array inner;
+        return !item.get_array().get(inner) && array(inner);
+      }
+      case Type::string: {
+        std::string_view text;
+        return !item.get_string().get(text) && handler_.on_string(text, text.size(), ignored_);
+      }
+      case Type::number:
+        return number(item);
+      case Type::boolean: {
+        bool truth;
+        return !item.get_bool().get(truth) && handler_.on_bool(truth, ignored_);
+      }
+      case Type::null: {
+        bool is_null;
+        return !item.is_null().get(is_null) && is_null && handler_.on_null(ignored_);
+      }
+    }
+    return false;
+  }
+
+  simdjson::ondemand::parser parser_;
+  std::string padded_;
+  EncodingHandler handler_;
+  boost::json::error_code ignored_;
+};
+
 }  // namespace
 
 bool encode_json_text(ByteWriter& out, std::string_view json) {
+  thread_local FastReader fast;
+  const std::size_t start = out.size();
+  if (fast.encode(out, json)) return true;
+  out.rewind(start);
   // One parser per thread: its buffers and the remembered field order outlive each row.
   thread_local boost::json::basic_parser<EncodingHandler> parser(boost::json::parse_options{},
                                                                  nullptr);

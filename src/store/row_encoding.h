@@ -65,6 +65,8 @@ class ByteWriter {
     out_[used_++] = static_cast<char>(value);
   }
   std::size_t size() const { return used_; }
+  // Drops what was written after `size`, for a reading that is started again another way.
+  void rewind(std::size_t size) { used_ = size; }
   void write_u32_at(std::size_t at, std::uint32_t v) { std::memcpy(out_.data() + at, &v, 4); }
   std::string_view finish() const { return {out_.data(), used_}; }
 

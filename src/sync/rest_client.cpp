@@ -2,13 +2,13 @@
 
 #include <curl/curl.h>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <set>
 #include <thread>
 
+#include "domain/json_text.h"
 #include "sync/sync_failure.h"
 
 namespace quelvo::sync {
@@ -63,7 +63,7 @@ std::string text_of(const boost::json::object& object, std::string_view key) {
 ServerError server_error(long status, const std::string& body) {
   ServerError error{status, {}, {}, {}, {}};
   boost::system::error_code parse_error;
-  boost::json::value parsed = boost::json::parse(body, parse_error);
+  boost::json::value parsed = domain::parse_outside_json(body, parse_error);
   if (!parse_error && parsed.is_object()) {
     const auto& object = parsed.get_object();
     error.code = text_of(object, "code");
@@ -90,7 +90,7 @@ std::optional<std::int64_t> total_of(std::string_view content_range) {
 
 boost::json::value parsed_answer(const std::string& body) {
   boost::system::error_code error;
-  boost::json::value value = boost::json::parse(body, error);
+  boost::json::value value = domain::parse_outside_json(body, error);
   if (error)
     throw SyncFailure(FailureKind::bad_answer,
                       {0, {}, "El servidor respondió algo que no es JSON.", {}, {}});

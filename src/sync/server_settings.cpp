@@ -1,8 +1,8 @@
 #include "sync/server_settings.h"
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "domain/json_text.h"
 #include "domain/text.h"
 #include "quelvo/build_settings.h"
 
@@ -22,7 +22,7 @@ std::optional<ServerSettings> stored_settings(const store::Preferences& preferen
   std::optional<std::string> text = preferences.get(kCloudKey);
   if (!text) return std::nullopt;
   boost::system::error_code error;
-  boost::json::value stored = boost::json::parse(*text, error);
+  boost::json::value stored = domain::parse_outside_json(*text, error);
   if (error || !stored.is_object()) return std::nullopt;
   const auto* url = stored.as_object().if_contains("url");
   const auto* key = stored.as_object().if_contains("anonKey");

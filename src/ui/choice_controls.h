@@ -11,12 +11,12 @@
 namespace quelvo::ui {
 
 struct Choice {
-  std::string_view label;
-  std::string_view sub_label;  // the smaller line under the label; none when empty
-  std::string_view event;
-  std::string_view value;
+  std::string_view label{};
+  std::string_view sub_label{};  // the smaller line under the label; none when empty
+  std::string_view event{};
+  std::string_view value{};
   bool chosen = false;
-  std::string_view tone;  // principal, atencion, peligro, or empty for the plain look
+  std::string_view tone{};  // principal, atencion, peligro, or empty for the plain look
 };
 
 // A button marked pressed when chosen; its accessible name is the label and the sub-label.
@@ -28,9 +28,9 @@ struct SelectOption {
 };
 
 struct SelectOptions {
-  std::string_view selected;    // the value shown; the first option when none matches
-  std::string_view live_event;  // sent as soon as another option is chosen
-  std::string_view help;
+  std::string_view selected{};    // the value shown; the first option when none matches
+  std::string_view live_event{};  // sent as soon as another option is chosen
+  std::string_view help{};
 };
 
 // A caption, the drop-down list and an optional help text below it.

@@ -17,7 +17,11 @@ before(async () => {
 
 after(() => quelvo?.stop());
 
-const get = (path) => rawRequest(quelvo.port, path, { headers: admittedHeaders(quelvo) });
+// As a browser asks: it takes gzip.
+const get = (path, accepted = "gzip, deflate, br") =>
+  rawRequest(quelvo.port, path, {
+    headers: admittedHeaders(quelvo, accepted === null ? {} : { "Accept-Encoding": accepted }),
+  });
 
 // The body as text, unpacked when the program sent it gzip-compressed.
 function bodyOf(answer) {
@@ -60,6 +64,20 @@ test("every file of the start page is served with its type, gzip-compressed, has
 
   // The idiomorph extension finds the same htmx the client uses.
   assert.ok(bodyOf(await get(idiomorph)).includes(`from "${htmx}"`));
+});
+
+test("a client that does not take gzip (curl, a script) reads every file as it is", async () => {
+  const page = bodyOf(await get("/"));
+  const script = page.match(/src="(\/assets\/quelvo-[0-9a-f]{8}\.js)"/)[1];
+  for (const accepted of [null, "identity", "gzip;q=0, deflate", "br"]) {
+    for (const path of ["/", "/cobros/cuenta", script]) {
+      const answer = await get(path, accepted);
+      assert.equal(answer.status, 200, `${path} ${accepted}`);
+      assert.equal(answer.headers["content-encoding"], undefined, `${path} ${accepted}`);
+      assert.equal(answer.body.toString(), bodyOf(await get(path)), `${path} ${accepted}`);
+    }
+  }
+  assert.match((await get("/", null)).body.toString(), /^<!doctype html>/i);
 });
 
 test("the PNG icons are the sizes their names say", async () => {

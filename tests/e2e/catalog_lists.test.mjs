@@ -99,3 +99,56 @@ test("suppliers typed with markup show as text and are removed at once", async (
     await session.remove();
   }
 });
+
+// Enter in the last field typed saves the entry; the form is emptied on screen too, the focused
+// field included, and the focus goes back to the first field for the next entry.
+test("entries added by Enter one after another keep nothing of the previous one", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await openWithAdministrator(browser, session);
+    const addByEnter = async (values) => {
+      for (const [label, value] of Object.entries(values)) {
+        await page.getByLabel(label, { exact: true }).fill(value);
+      }
+      await page.keyboard.press("Enter");
+      await page.locator(".fila strong", { hasText: values[Object.keys(values)[0]] }).waitFor();
+      await page.waitForFunction(() => document.activeElement?.name === "nombre");
+    };
+    const cases = [
+      {
+        menu: "Lista de productos",
+        first: { Producto: "Queso cremoso", Precio: "1.500", "Cantidad en existencia": "15" },
+        second: { Producto: "Dulce de leche", Precio: "900" },
+      },
+      { menu: "Proveedores", first: { Nombre: "Lácteos del Sur", Rubro: "Lácteos" }, second: { Nombre: "Don Pepe" } },
+    ];
+    for (const { menu, first, second } of cases) {
+      await page.getByRole("button", { name: menu, exact: true }).click();
+      await page.getByRole("heading", { name: menu }).waitFor();
+      await addByEnter(first);
+      for (const label of Object.keys(first)) {
+        assert.equal(await page.getByLabel(label, { exact: true }).inputValue(), "", `${menu}: ${label}`);
+      }
+      await addByEnter(second);
+    }
+    await quelvo.stop();
+
+    const { precios, proveedores } = storedCatalog(session.profile);
+    assert.deepEqual(
+      precios.map(({ nombre, precio, stock }) => ({ nombre, precio, stock })),
+      [
+        { nombre: "Queso cremoso", precio: 150000, stock: 15 },
+        { nombre: "Dulce de leche", precio: 90000, stock: undefined },
+      ],
+    );
+    assert.deepEqual(
+      proveedores.map(({ nombre, rubro }) => ({ nombre, rubro: rubro || "" })),
+      [
+        { nombre: "Lácteos del Sur", rubro: "Lácteos" },
+        { nombre: "Don Pepe", rubro: "" },
+      ],
+    );
+  } finally {
+    await session.remove();
+  }
+});

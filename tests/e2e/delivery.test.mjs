@@ -247,3 +247,49 @@ test("a catalog product fills the form, and the collected amount takes the focus
     await session.remove();
   }
 });
+
+test("a pressed button is drawn again with what it does next", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-sol", nombre: "Kiosco Sol", modalidad: "contrarreembolso" }],
+    });
+    await openNewDelivery(page, quelvo);
+    const buttons = async () => {
+      const names = await page.locator("#root button").allTextContents();
+      return ["Cliente nuevo", "Seleccionar un cliente existente", "Cambiar cliente"].filter(
+        (name) => names.some((shown) => shown.trim() === name),
+      );
+    };
+    // Each press leaves the focus on the pressed button, which the answer must relabel.
+    const steps = [
+      { press: "Cliente nuevo", shown: () => page.getByLabel("Teléfono"), then: ["Seleccionar un cliente existente"] },
+      { press: "Seleccionar un cliente existente", shown: () => page.getByText("Ingrese el nombre para buscarlo."), then: ["Cliente nuevo"] },
+      { press: "Kiosco Sol", shown: () => page.locator(".cliente-elegido"), then: ["Cambiar cliente"] },
+      { press: "Cambiar cliente", shown: () => page.getByText("Ingrese el nombre para buscarlo."), then: ["Cliente nuevo"] },
+    ];
+    for (const { press, shown, then } of steps) {
+      await page.getByRole("button", { name: new RegExp(`^${press}`) }).click();
+      await shown().waitFor();
+      assert.deepEqual(await buttons(), then, `after ${press}`);
+    }
+  } finally {
+    await session.remove();
+  }
+});
+
+test("a customer stored with half an emoji by the earlier edition is listed and can be chosen", async () => {
+  const session = newProfile();
+  try {
+    // JSON.stringify writes the lone half as the escape "\ud83d", as the earlier edition did.
+    const { quelvo, page } = await startWith(session, {
+      clientes: [{ id: "c-ana", nombre: "Ana \ud83d", modalidad: "contrarreembolso" }],
+    });
+    await openNewDelivery(page, quelvo);
+    await page.getByLabel("Cliente").fill("Ana");
+    await page.getByRole("button", { name: /^Ana \uFFFD/ }).click();
+    await page.locator(".cliente-elegido").getByText("Ana \uFFFD").waitFor();
+  } finally {
+    await session.remove();
+  }
+});

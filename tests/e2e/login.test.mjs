@@ -77,6 +77,41 @@ test("Ctrl+K finds a module by its name without accents and Enter opens it", asy
   }
 });
 
+// The contrast of an element's text on the first background behind it that is not transparent.
+function textContrast(element) {
+  const channels = (color) => color.match(/[\d.]+/g).map(Number);
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => ((c /= 255) <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  let behind = element;
+  while (behind && channels(getComputedStyle(behind).backgroundColor)[3] === 0) behind = behind.parentElement;
+  const [light, dark] = [getComputedStyle(element).color, getComputedStyle(behind).backgroundColor]
+    .map((color) => luminance(channels(color)))
+    .sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test("the module search shows each result's title legibly", async () => {
+  const session = newProfile();
+  try {
+    const { quelvo, page } = await openQuelvo(browser, session);
+    await createAdministrator(page);
+    await page.keyboard.press("Control+k");
+    await page.keyboard.type("tesoreria");
+    await page.waitForFunction(() => document.querySelectorAll(".resultados .resultado").length === 1);
+    const title = page.locator(".resultados .resultado strong");
+    assert.equal(await title.textContent(), "Tesorería");
+    for (const part of [title, page.locator(".resultados .resultado span").first()]) {
+      const contrast = await part.evaluate(textContrast);
+      assert.ok(contrast >= 4.5, `contrast ${contrast.toFixed(2)} of ${await part.textContent()}`);
+    }
+    await quelvo.stop();
+  } finally {
+    await session.remove();
+  }
+});
+
 test("five wrong codes lock the name for a minute, also after a restart", async () => {
   const session = newProfile();
   const { profile } = session;

@@ -227,3 +227,73 @@ test("an order taken at the computer is delivered in part, 600,00 of 1.000,00 co
     await session.remove();
   }
 });
+
+// On a short window, as on a laptop with the browser's bars: each new step starts at the top, where
+// its heading and notice are; the field to type in next has the focus; quantities read in Spanish.
+test("the order form starts each step at the top, focuses the next field and shows 12,5 unid.", async () => {
+  const session = newProfile();
+  try {
+    await withAdministrator(session);
+    putRow(session.profile, "meta", {
+      key: "catalogo",
+      vendedores: [],
+      proveedores: [],
+      precios: [{ id: "p-queso", nombre: "Queso", precio: 100000, stock: 30 }],
+    });
+    // An accepted order keeps 4,5 of them.
+    putRow(session.profile, "preventas", {
+      id: "o-otro",
+      fecha: "2026-03-11",
+      estado: "pendiente",
+      cliente_id: "c-otro",
+      descripcion: "Queso",
+      lineas: [{ detalle: "Queso", cantidad: 4.5, precioCentavos: 100000, productoId: "p-queso" }],
+      total: 450000,
+    });
+    const { quelvo, page } = await openOrders(session);
+    await page.setViewportSize({ width: 1280, height: 360 });
+    const atTop = () => page.waitForFunction(() => window.scrollY === 0);
+    const press = async (name) => {
+      await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+      await page.getByRole("button", { name, exact: true }).click();
+    };
+
+    await press("Nuevo cliente");
+    await page.waitForFunction(() => document.activeElement?.name === "nuevo_nombre");
+    await page.keyboard.type("Kiosco Luna");
+    await press("Continuar");
+    await page.getByText("Disponibles 25,5").waitFor();
+    await atTop();
+
+    await press("Escribir un producto");
+    await page.waitForFunction(() => document.activeElement?.name === "escrita_producto:0");
+    await page.keyboard.type("Pan");
+    await page.getByLabel("Precio", { exact: true }).fill("350");
+    await page.getByLabel("Cantidad de Queso").fill("11,5");
+    await page.getByText("2 productos · 12,5 unid.").waitFor();
+    await press("Continuar");
+    await page.getByText("Queso x11,5").waitFor();
+    await atTop();
+
+    // The pressed buttons are drawn again with what they do on the step they lead to.
+    await press("Modificar productos");
+    await page.getByText("2 productos · 12,5 unid.").waitFor();
+    assert.equal(await page.getByRole("button", { name: "Modificar productos" }).count(), 0);
+    await press("Cambiar cliente");
+    await page.getByLabel("Buscar cliente").waitFor();
+    assert.equal(await page.getByRole("button", { name: "Cambiar cliente" }).count(), 0);
+
+    await press("Continuar");
+    await page.getByText("2 productos · 12,5 unid.").waitFor();
+    await press("Continuar");
+    await page.getByText("Queso x11,5").waitFor();
+    await press("Guardar");
+    const saved = page.getByRole("status").filter({ hasText: "Pedido aceptado." });
+    await saved.waitFor();
+    await atTop();
+    assert.ok(await saved.isVisible());
+    await quelvo.stop();
+  } finally {
+    await session.remove();
+  }
+});

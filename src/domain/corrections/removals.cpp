@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "domain/money/split_rows_of_origin.h"
 #include "domain/record_keys.h"
 #include "domain/text_hash.h"
 
@@ -52,8 +53,9 @@ RemovalPlan plan_customer_removal(std::string_view cliente_id, const CustomerTab
 }
 
 RemovalPlan plan_collection_removal(std::string_view cobro_id, RowSource repartos) {
-  const Group rows = rows_where("repartos", repartos, [&](const store::Row& row) {
-    return row[key::origen_id].str() == cobro_id && row[key::origen_tipo].str() == "cobro";
+  Group rows;
+  for_each_split_row_of(repartos, "cobro", cobro_id, [&](const store::Row& row) {
+    rows.push_back({"repartos", std::string(row.key())});
   });
   const Group cobro = {{"cobros", std::string(cobro_id)}};
   return {in_order({&rows, &cobro}), in_order({&cobro, &rows})};

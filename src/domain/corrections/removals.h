@@ -36,8 +36,8 @@ struct CustomerTables {
 // rows, vouchers, orders. Each group keeps the tables' order. Walks all five tables once each.
 RemovalPlan plan_customer_removal(std::string_view cliente_id, const CustomerTables& tables);
 
-// The collection's split rows (`origen_id` the id and `origen_tipo` `cobro`) and the collection:
-// deleted rows first, queued collection first. Walks the split rows once.
+// The collection's split rows (`origen_id` the id, `origen_tipo` `cobro` or none) and the
+// collection: deleted rows first, queued collection first. The rows are found by the id.
 RemovalPlan plan_collection_removal(std::string_view cobro_id, RowSource repartos);
 
 }  // namespace quelvo::domain

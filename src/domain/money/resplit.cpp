@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "domain/money/split.h"
+#include "domain/money/split_rows_of_origin.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 
@@ -13,9 +14,7 @@ namespace {
 std::vector<store::Row> rows_of_origin(std::string_view tipo, std::string_view id,
                                        RowSource repartos) {
   std::vector<store::Row> rows;
-  repartos.for_each([&](const store::Row& row) {
-    if (row[key::origen_id].str() == id && row[key::origen_tipo].str() == tipo) rows.push_back(row);
-  });
+  for_each_split_row_of(repartos, tipo, id, [&](const store::Row& row) { rows.push_back(row); });
   return rows;
 }
 

@@ -26,10 +26,10 @@ struct ResplitPlan {
   std::vector<std::string> deletions;  // keys of rows no account uses; queue them for the server
 };
 
-// The plan for origin (`entrega` or `cobro`, id) and its new collected amount. Only rows of that
-// origin and type are used; an existing row of an account is updated even to 0, an account without
-// a row gets one only for a share above 0, and rows of other account numbers or second rows of one
-// account are deleted.
+// The plan for origin (`entrega` or `cobro`, id) and its new collected amount. Only the origin's
+// own rows are used (for_each_split_row_of); an existing row of an account is updated even to 0,
+// an account without a row gets one only for a share above 0, and rows of other account numbers or
+// second rows of one account are deleted.
 ResplitPlan plan_resplit(std::string_view origen_tipo, std::string_view origen_id, double amount,
                          RowSource repartos, const std::array<double, kAccountCount>& percentages);
 

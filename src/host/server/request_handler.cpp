@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "host/server/change_stream.h"
+#include "host/server/content_encoding.h"
 #include "host/server/embedded_files.h"
+#include "host/server/view_tag.h"
 
 namespace quelvo::host::server {
 namespace {
@@ -19,26 +21,51 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
   return value;
 }
 
-void send_file(const EmbeddedFile& file, std::string_view cache, httplib::Response& response) {
-  // The bytes are already gzip data: set as a content provider of known length, httplib sends
-  // them as they are instead of compressing them again.
+void send_file(const httplib::Request& request, const EmbeddedFile& file, std::string_view cache,
+               httplib::Response& response) {
+  const bool compressed = file.gzip && accepts_gzip(request.get_header_value("Accept-Encoding"));
+  const std::string_view bytes =
+      compressed
+          ? std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size())
+          : plain_bytes(file);
+  // A content provider of known length: httplib sends the bytes as they are instead of
+  // compressing them again.
   response.set_content_provider(
-      file.bytes.size(), std::string(file.content_type),
-      [&file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        return sink.write(reinterpret_cast<const char*>(file.bytes.data()) + offset, length);
+      bytes.size(), std::string(file.content_type),
+      [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(bytes.data() + offset, length);
       });
-  if (file.gzip) response.set_header("Content-Encoding", "gzip");
+  if (compressed) response.set_header("Content-Encoding", "gzip");
+  if (file.gzip) response.set_header("Vary", "Accept-Encoding");
   response.set_header("Cache-Control", std::string(cache));
 }
 
-void send_asset(const EmbeddedFile& file, httplib::Response& response) {
-  send_file(file, is_content_hashed(file) ? "public, max-age=31536000, immutable" : "no-cache",
-            response);
+void send_asset(const httplib::Request& request, const EmbeddedFile& file,
+                httplib::Response& response) {
+  send_file(request, file,
+            is_content_hashed(file) ? "public, max-age=31536000, immutable" : "no-cache", response);
 }
 
 // The start page names this build's hashed files, so it is never kept.
-void send_start_page(httplib::Response& response) {
-  send_file(*find_embedded_file(kStartPage), "no-store", response);
+void send_start_page(const httplib::Request& request, httplib::Response& response) {
+  send_file(request, *find_embedded_file(kStartPage), "no-store", response);
+}
+
+constexpr const char* kViewTag = "X-Quelvo-Vista";
+
+// A view goes out with its tag; when the page already shows that very view it gets 204 and no
+// markup, so a change elsewhere costs an open window neither the transfer nor the morph.
+void send_view(const httplib::Request& request, std::string html, std::uint64_t shown,
+               httplib::Response& response) {
+  const std::string tag = view_tag(html);
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  response.set_header(kViewTag, tag);
+  if (request.get_header_value(kViewTag) == tag) {
+    response.status = 204;
+    return;
+  }
+  response.set_content(std::move(html), "text/html; charset=utf-8");
 }
 
 void send_status(int status, std::string_view text, httplib::Response& response) {
@@ -74,14 +101,15 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
   if (path == "/_/vista") return view(request, response);
   if (path == "/_/cambios") return changes(request, response);
   if (const auto* file = find_embedded_file(path)) {
-    return path == kStartPage ? send_start_page(response) : send_asset(*file, response);
+    return path == kStartPage ? send_start_page(request, response)
+                              : send_asset(request, *file, response);
   }
   // Any other address is a route of the interface (/cobros/cuenta and the like), which the start
   // page renders; only the program's own folders answer 404 for what they do not hold.
   if (path.starts_with("/_/") || path.starts_with("/assets/")) {
     return send_status(404, "No existe.", response);
   }
-  send_start_page(response);
+  send_start_page(request, response);
 }
 
 void RequestHandler::post(const httplib::Request& request, httplib::Response& response) {
@@ -111,9 +139,15 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
     response.set_header("X-Quelvo-Ir", answer.location);
     if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
   }
-  response.set_content(answer.html, "text/html; charset=utf-8");
+  if (answer.to_top) response.set_header("X-Quelvo-Arriba", "1");
+  if (!answer.focus.empty()) response.set_header("X-Quelvo-Foco", answer.focus);
+  // htmx swaps what an event answers, so the page always gets the markup; the tag tells it
+  // what it shows now.
+  const std::string tag = view_tag(answer.html);
+  response.set_content(std::move(answer.html), "text/html; charset=utf-8");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  response.set_header(kViewTag, tag);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
@@ -133,10 +167,8 @@ void RequestHandler::view(const httplib::Request& request, httplib::Response& re
   // Read before rendering: the page follows changes after this number, so a change that lands
   // during the render is announced again rather than missed.
   const auto shown = application_.change_count();
-  response.set_content(application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
-                       "text/html; charset=utf-8");
-  response.set_header("Cache-Control", "no-store");
-  response.set_header("X-Quelvo-Cambios", std::to_string(shown));
+  send_view(request, application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
+            shown, response);
 }
 
 void RequestHandler::changes(const httplib::Request& request, httplib::Response& response) {

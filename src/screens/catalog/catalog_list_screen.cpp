@@ -113,6 +113,7 @@ void add(EventContext& context, const CatalogList& list) {
   entries.push_back(std::move(*added.entry));
   if (!save(context, list, std::move(entries))) return;
   for (const ListField& f : list.fields) values.erase(f.key);
+  context.focus = list.fields.front().key;  // ready for the next entry
 }
 
 bool editable(const CatalogList& list, std::string_view key) {

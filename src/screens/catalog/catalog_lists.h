@@ -7,13 +7,13 @@
 namespace quelvo::screens {
 
 struct ListField {
-  std::string_view key;  // the entry field it fills
-  std::string_view caption;
+  std::string_view key{};  // the entry field it fills
+  std::string_view caption{};
   bool required = false;
   bool money = false;  // kept as cents
   bool whole_number = false;
   bool editable_in_list = false;
-  std::string_view help;
+  std::string_view help{};
 };
 
 struct CatalogList {

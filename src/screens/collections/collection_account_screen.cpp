@@ -1,5 +1,7 @@
 #include "screens/collections/collection_account_screen.h"
 
+#include <algorithm>
+
 #include "domain/days.h"
 #include "domain/map_link.h"
 #include "domain/money.h"
@@ -7,6 +9,7 @@
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 #include "screens/collections/collection_lists.h"
+#include "screens/common/shown_rows.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
 
@@ -16,6 +19,8 @@ using namespace ui;
 using shell::ScreenContext;
 
 namespace {
+
+constexpr std::string_view kList = "deudores";
 
 // The term is shown as stored, even one too long to give due days.
 Html term_line(const store::Row& cliente) {
@@ -52,19 +57,20 @@ Html debtor_card(const Debtor& debtor, const CustomerRows& rows, std::string_vie
 }  // namespace
 
 Html CollectionAccountScreen::render(ScreenContext& context) {
-  RowsByCustomer rows =
-      rows_by_customer(context.store.tables()["entregas"], context.store.tables()["cobros"]);
-  domain::CustomerDebts debts =
-      domain::customer_debts(context.store.tables()["entregas"], context.store.tables()["cobros"]);
-  std::vector<Debtor> owing = debtors(context.store.tables()["clientes"], debts);
-  const std::string today = domain::today(context.store.now());
+  const store::TableHandle entregas = context.store.tables()["entregas"];
+  const store::TableHandle cobros = context.store.tables()["cobros"];
+  const std::vector<Debtor> owing =
+      debtors(context.store.tables()["clientes"], context.store.debts().debts());
   std::int64_t total = 0;
+  for (const Debtor& debtor : owing) total += debtor.debt;
+  const std::span<const Debtor> listed(owing.data(),
+                                       std::min(owing.size(), shown_rows(context, kList)));
+  RowsByCustomer rows = rows_by_customer(entregas, cobros, listed);
+  const std::string today = domain::today(context.store.now());
   std::vector<Html> cards;
-  for (const Debtor& debtor : owing) {
-    total += debtor.debt;
+  for (const Debtor& debtor : listed)
     cards.push_back(
         debtor_card(debtor, rows[std::string(domain::record_id(debtor.cliente))], today));
-  }
   if (cards.empty())
     cards.push_back(
         element("p", {{"class", "vacio"}}, {text("No hay clientes con saldo pendiente.")}));
@@ -75,10 +81,11 @@ Html CollectionAccountScreen::render(ScreenContext& context) {
        .action_text = "Registrar cobro",
        .action_event = "cuenta_cobro.registrar"},
       element("p", {{"class", "total"}}, {text("Total a cobrar " + domain::format_money(total))}) +
-          join(std::move(cards)));
+          join(std::move(cards)) + more_rows(kList, listed.size(), owing.size()));
 }
 
 void CollectionAccountScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (handle_more_rows(event, context)) return;
   if (event == "cuenta_cobro.registrar") context.go_to = "/cobros";
 }
 

@@ -8,11 +8,6 @@
 #include "domain/spanish_order.h"
 
 namespace quelvo::screens {
-namespace {
-
-const store::FieldKey kUpdatedAt{"updated_at"};
-
-}  // namespace
 
 std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string_view search,
                                          std::size_t limit) {
@@ -30,27 +25,18 @@ std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string
   return found;
 }
 
-std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t count) {
-  std::vector<store::Row> all;
-  cobros.for_each([&](const store::Row& cobro) { all.push_back(cobro); });
-  const std::size_t kept = std::min(count, all.size());
-  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
-                    [](const store::Row& a, const store::Row& b) {
-                      return a[kUpdatedAt].str() > b[kUpdatedAt].str();
-                    });
-  all.resize(kept);
-  return all;
-}
-
-RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros) {
+RowsByCustomer rows_by_customer(const store::TableHandle& entregas,
+                                const store::TableHandle& cobros, std::span<const Debtor> listed) {
   RowsByCustomer rows;
-  auto of = [&rows](const store::Row& row) -> CustomerRows& {
-    std::string_view id = row[domain::key::cliente_id].str();
-    auto found = rows.find(id);
-    return found != rows.end() ? found->second : rows[std::string(id)];
-  };
-  entregas.for_each([&](const store::Row& entrega) { of(entrega).entregas.push_back(entrega); });
-  cobros.for_each([&](const store::Row& cobro) { of(cobro).cobros.push_back(cobro); });
+  for (const Debtor& debtor : listed) {
+    const std::string_view id = domain::record_id(debtor.cliente);
+    CustomerRows& mine = rows[std::string(id)];
+    entregas.for_each_with_text(domain::key::cliente_id, id, [&](const store::Row& entrega) {
+      mine.entregas.push_back(entrega);
+    });
+    cobros.for_each_with_text(domain::key::cliente_id, id,
+                              [&](const store::Row& cobro) { mine.cobros.push_back(cobro); });
+  }
   return rows;
 }
 

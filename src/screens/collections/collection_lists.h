@@ -1,12 +1,14 @@
 #pragma once
-// The lists the collections screens show: the customers a search offers, the latest collections,
-// and the customers who owe money.
+// The lists the collections screens show: the customers a search offers and the customers who
+// owe money.
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "domain/money/customer_debt.h"
 #include "domain/row_source.h"
+#include "store/table_store.h"
 
 namespace quelvo::screens {
 
@@ -14,9 +16,6 @@ namespace quelvo::screens {
 // search), in Spanish order of their names, at most `limit`.
 std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string_view search,
                                          std::size_t limit);
-
-// The `count` collections changed last (by `updated_at`), newest first, whatever their `fecha`.
-std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t count);
 
 struct Debtor {
   store::Row cliente;
@@ -26,14 +25,15 @@ struct Debtor {
 // The customers who owe more than 0, largest debt first; equal debts keep the store's order.
 std::vector<Debtor> debtors(domain::RowSource clientes, const domain::CustomerDebts& debts);
 
-// The deliveries and collections of each customer, gathered in one pass over each table, so that
-// a rule run for every debtor reads only that customer's rows.
+// The deliveries and collections of the customers listed, found through the tables' index by
+// customer, so that a rule run for each of them reads only that customer's rows.
 struct CustomerRows {
   std::vector<store::Row> entregas;
   std::vector<store::Row> cobros;
 };
 using RowsByCustomer = domain::TextMap<CustomerRows>;
-RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros);
+RowsByCustomer rows_by_customer(const store::TableHandle& entregas,
+                                const store::TableHandle& cobros, std::span<const Debtor> listed);
 
 // A customer's debt from the debts of every customer (0 when absent).
 std::int64_t debt_of(const domain::CustomerDebts& debts, std::string_view cliente_id);

@@ -6,6 +6,8 @@
 #include "domain/text.h"
 #include "screens/collections/collection_entry_face.h"
 #include "screens/collections/collection_review.h"
+#include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/collection_actions.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -17,8 +19,6 @@ using shell::EventContext;
 using shell::ScreenContext;
 
 namespace {
-
-constexpr const char* kTypedFields[] = {"buscar", "fecha", "importe", "detalle"};
 
 // The customer another screen left for this one is taken once, when the screen opens, so that
 // coming back later starts with no customer.
@@ -32,11 +32,6 @@ void open_once(ScreenContext& context) {
 
 bool confirming(ScreenContext& context) { return context.window.value("paso") == "confirmar"; }
 
-Html summary_row(std::string_view caption, std::string_view value) {
-  return element("div", {{"class", "fila"}},
-                 {element("dt", {}, {text(caption)}), element("dd", {}, {text(value)})});
-}
-
 Html confirmation_face(ScreenContext& context) {
   const store::Row* cliente = selected_customer(context);
   std::string detalle(domain::trim(context.window.value("detalle")));
@@ -48,17 +43,7 @@ Html confirmation_face(ScreenContext& context) {
   return element("dl", {{"class", "resumen"}}, std::move(rows)) +
          element("p", {{"class", "nota"}},
                  {text("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.")}) +
-         event_form(
-             "cobros.confirmar",
-             {error_banner(context.window.value("error")),
-              element("button", {{"type", "submit"}, {"class", "boton principal"}},
-                      {element("span", {{"class", "si-libre"}}, {text("Confirmar y guardar")}),
-                       element("span", {{"class", "si-ocupado"}}, {text("Guardando…")})})});
-}
-
-void keep_typed(EventContext& context) {
-  for (const char* name : kTypedFields)
-    if (context.form.contains(name)) context.window.values[name] = context.field(name);
+         confirm_form(context, "cobros.confirmar");
 }
 
 void review(EventContext& context) {
@@ -89,7 +74,7 @@ void back(EventContext& context) {
   if (confirming(context))
     context.window.values["paso"] = "";
   else
-    context.go_to = "/";
+    context.go_to = std::string("/");  // as a string: GCC 12 wrongly warns (-Wrestrict) otherwise
 }
 
 }  // namespace
@@ -104,7 +89,7 @@ Html CollectionScreen::render(ScreenContext& context) {
 
 void CollectionScreen::handle(std::string_view event, EventContext& context) {
   open_once(context);
-  keep_typed(context);
+  keep_typed(context, {"buscar", "fecha", "importe", "detalle"});
   auto& values = context.window.values;
   if (event == "cobros.elegir")
     values["cliente"] = context.field("_valor");

@@ -8,6 +8,7 @@
 #include "domain/money.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
+#include "screens/common/shown_rows.h"
 #include "screens/deliveries/delivery_rows.h"
 #include "shell/frame/page_frame.h"
 
@@ -19,6 +20,7 @@ namespace key = domain::key;
 namespace {
 
 const store::FieldKey kUpdatedAt{"updated_at"};
+constexpr std::string_view kList = "pedidos";
 
 // Newest day first; within a day, the latest change first.
 bool newer(const store::Row& a, const store::Row& b) {
@@ -39,22 +41,45 @@ Html order_row(shell::ScreenContext& context, const store::Row& entrega) {
                   neutral_pill(domain::format_money(domain::cents_of(entrega[key::monto_total])))});
 }
 
+// The newest `count`: the rows from a day far enough back, found through the index by day, the
+// span doubled until it holds `count` rows or reaches back to every row. Every row of the
+// earliest day taken comes along, so the order by latest change within it is settled in full.
+std::vector<store::Row> newest_deliveries(const store::TableHandle& entregas,
+                                          std::string_view today, std::size_t count) {
+  constexpr long long kEveryRow = 40 * 366;
+  std::vector<store::Row> found;
+  for (long long days = 31;; days *= 2) {
+    found.clear();
+    const std::string from = days > kEveryRow ? std::string() : domain::shift_date(today, -days);
+    entregas.for_each_between(key::fecha, from, {},
+                              [&](const store::Row& entrega) { found.push_back(entrega); });
+    if (found.size() >= count || from.empty()) break;
+  }
+  std::stable_sort(found.begin(), found.end(), newer);
+  if (found.size() > count) found.resize(count);
+  return found;
+}
+
 }  // namespace
 
 Html OrdersScreen::render(shell::ScreenContext& context) {
-  std::vector<store::Row> deliveries = context.store.tables()["entregas"].to_array();
-  std::stable_sort(deliveries.begin(), deliveries.end(), newer);
+  const store::TableHandle entregas = context.store.tables()["entregas"];
+  const std::size_t shown = shown_rows(context, kList);
   std::vector<Html> rows;
-  for (const store::Row& entrega : deliveries) rows.push_back(order_row(context, entrega));
+  for (const store::Row& entrega :
+       newest_deliveries(entregas, domain::today(context.store.now()), shown))
+    rows.push_back(order_row(context, entrega));
   return shell::page_frame(context,
                            {.title = "Pedidos",
                             .detail = "Lo pedido por los clientes",
                             .action_text = "Nueva entrega",
                             .action_event = "pedidos.nueva"},
-                           list_or_note(rows, "Todavía no hay pedidos."));
+                           list_or_note(rows, "Todavía no hay pedidos.") +
+                               more_rows(kList, rows.size(), entregas.count()));
 }
 
 void OrdersScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (handle_more_rows(event, context)) return;
   if (event == "pedidos.nueva") context.go_to = "/entrega/nueva";
 }
 

@@ -168,6 +168,9 @@ void LoginScreen::handle(std::string_view event, shell::EventContext& context) {
   }
   context.window.values["nombre"] = context.field("nombre");
   context.window.values["error"] = result.ok ? "" : result.error;
+  // Whoever signs in here asks for the database password again, even if this window had it from
+  // before a sign-out made in another window.
+  if (result.ok) context.window.base_ok = false;
 }
 
 }  // namespace quelvo::screens

@@ -2,6 +2,7 @@
 // discount and the remarks.
 #include "domain/money.h"
 #include "domain/orders/order_message.h"
+#include "domain/orders/quantities.h"
 #include "domain/reports/commission.h"
 #include "screens/orders/order_controls.h"
 #include "screens/orders/order_seller.h"
@@ -29,7 +30,7 @@ Html order_lines(const OrderView& view) {
   for (const DraftLine& line : view.draft.lineas)
     items.push_back(element(
         "li", {},
-        {element("span", {}, {text(line.detalle + " x" + domain::quantity_text(line.cantidad))}),
+        {element("span", {}, {text(line.detalle + " x" + domain::quantity_shown(line.cantidad))}),
          element("span", {}, {text(domain::format_money(line_amount(line)))})}));
   return element("ul", {{"class", "lineas"}}, std::move(items));
 }

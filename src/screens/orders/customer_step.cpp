@@ -1,10 +1,14 @@
 // Step `cliente`: find a customer, or open the card of a new one.
+#include <algorithm>
+
 #include "domain/record_keys.h"
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_controls.h"
 #include "screens/orders/order_customers.h"
 #include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "ui/controls.h"
+#include "ui/row_button.h"
 
 namespace quelvo::screens::orders {
 
@@ -45,7 +49,7 @@ Html customer_row(const store::Row& cliente) {
   const std::string details = customer_details(cliente);
   return element(
       "li", {},
-      {content_button(
+      {row_button(
           {element("span", {{"class", "fila-texto"}},
                    {element("strong", {}, {text(cliente[domain::key::nombre].str())}),
                     element("small", {}, {text(details.empty() ? "Sin domicilio" : details)})}),
@@ -58,9 +62,11 @@ Html customer_list(const OrderView& view) {
       view.context.store.customers_by_name(), text_value(view.values, value::busqueda_cliente));
   if (found.empty())
     return element("p", {{"class", "nota"}}, {text("No hay clientes con esa búsqueda.")});
+  const std::size_t shown = std::min(found.size(), shown_rows(view.context, kCustomerList));
   std::vector<Html> rows;
-  for (const store::Row& cliente : found) rows.push_back(customer_row(cliente));
-  return element("ul", {{"class", "filas"}}, std::move(rows));
+  for (std::size_t at = 0; at < shown; ++at) rows.push_back(customer_row(found[at]));
+  return element("ul", {{"class", "filas"}}, std::move(rows)) +
+         more_rows(kCustomerList, shown, found.size());
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-bool matches(const store::Row& cliente, std::string_view search, std::string_view lowered) {
-  return contains(domain::lower_case(cliente[kNombre].str()), lowered) ||
-         contains(domain::lower_case(cliente[kDomicilio].str()), lowered) ||
+bool matches(const store::Row& cliente, std::string_view search, std::string_view compared) {
+  return contains(domain::comparison_form(cliente[kNombre].str()), compared) ||
+         contains(domain::comparison_form(cliente[kDomicilio].str()), compared) ||
          contains(cliente[kTelefono].str(), search);
 }
 
@@ -49,10 +49,10 @@ std::string customer_details(const store::Row& cliente) {
 
 std::vector<store::Row> customers_found(domain::RowSource clientes_by_name,
                                         std::string_view search) {
-  const std::string lowered = domain::lower_case(search);
+  const std::string compared = domain::comparison_form(search);
   std::vector<store::Row> rows;
   clientes_by_name.for_each([&](const store::Row& cliente) {
-    if (search.empty() || matches(cliente, search, lowered)) rows.push_back(cliente);
+    if (search.empty() || matches(cliente, search, compared)) rows.push_back(cliente);
   });
   return rows;
 }

@@ -24,9 +24,9 @@ std::string customer_details(std::string_view telefono, std::string_view domicil
 std::string customer_details(const CustomerText& cliente);
 std::string customer_details(const store::Row& cliente);
 
-// Every customer when the search is empty; otherwise those whose name or address contains it in
-// lower case, or whose phone contains it. In the order given: Spanish alphabetical order of their
-// names (AppStore::customers_by_name).
+// Every customer when the search is empty; otherwise those whose name or address contains it, both
+// in comparison form (so "jose" finds "José"), or whose phone contains it as typed. In the order
+// given: Spanish alphabetical order of their names (AppStore::customers_by_name).
 std::vector<store::Row> customers_found(domain::RowSource clientes_by_name,
                                         std::string_view search);
 

@@ -8,7 +8,9 @@
 #include "domain/readers.h"
 #include "domain/text.h"
 #include "domain/text_cut.h"
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_saving.h"
+#include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "screens/orders/order_view.h"
 #include "shell/actions/order_actions.h"
@@ -31,8 +33,10 @@ void show_error(EventContext& context, std::string_view message, bool above_list
   values_of(context)[value::error_en_lista] = above_lists ? "1" : "";
 }
 
+// A new step is shown from the top of the page, where its heading and any notice are.
 void go_to_step(EventContext& context, std::string_view paso) {
   values_of(context)[value::paso] = paso;
+  context.to_top = true;
 }
 
 void accept(EventContext& context) {
@@ -52,6 +56,12 @@ void open_new_customer(EventContext& context) {
   set_text(values_of(context), value::creando, "1");
   set_text(values_of(context), value::cliente_id, "");
   show_error(context, "", false);
+  context.focus = value::nuevo_nombre;
+}
+
+void write_a_product(EventContext& context) {
+  const std::size_t line = add_written_line(values_of(context));
+  context.focus = std::string(kWrittenProductField) + std::to_string(line);
 }
 
 void choose_customer(EventContext& context) {
@@ -109,6 +119,7 @@ void save(EventContext& context) {
   }
   context.window.aviso = kSaved;
   start_again(values_of(context));
+  context.to_top = true;
 }
 
 struct Handler {
@@ -127,8 +138,7 @@ constexpr Handler kHandlers[] = {
     {"preventa.cambiar_cliente", [](EventContext& context) { go_to_step(context, "cliente"); }},
     {"preventa.menos", [](EventContext& context) { step_quantity(context, -1); }},
     {"preventa.mas", [](EventContext& context) { step_quantity(context, 1); }},
-    {"preventa.escribir_producto",
-     [](EventContext& context) { add_written_line(values_of(context)); }},
+    {"preventa.escribir_producto", write_a_product},
     {"preventa.continuar_productos", continue_to_confirmation},
     {"preventa.modificar_productos",
      [](EventContext& context) { go_to_step(context, "productos"); }},
@@ -141,7 +151,10 @@ void handle_order_event(std::string_view event, EventContext& context) {
   const auto* found = std::find_if(std::begin(kHandlers), std::end(kHandlers),
                                    [&](const Handler& handler) { return handler.event == event; });
   if (found == std::end(kHandlers)) return;
+  const std::string searched = text_value(values_of(context), value::busqueda_cliente);
   take_form(values_of(context), context.form);
+  if (text_value(values_of(context), value::busqueda_cliente) != searched)
+    reset_rows(context, kCustomerList);
   found->act(context);
 }
 

@@ -5,6 +5,9 @@
 
 namespace quelvo::screens::orders {
 
+// The customers a search finds show in rows of this list, a few at a time.
+inline constexpr std::string_view kCustomerList = "clientes";
+
 ui::Html customer_step(const OrderView& view);
 ui::Html products_step(const OrderView& view);
 ui::Html confirmation_step(const OrderView& view);

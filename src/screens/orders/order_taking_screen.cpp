@@ -1,5 +1,6 @@
 #include "screens/orders/order_taking_screen.h"
 
+#include "screens/common/shown_rows.h"
 #include "screens/orders/order_events.h"
 #include "screens/orders/order_lists.h"
 #include "screens/orders/order_steps.h"
@@ -44,6 +45,7 @@ Html OrderTakingScreen::render(shell::ScreenContext& context) {
 }
 
 void OrderTakingScreen::handle(std::string_view event, shell::EventContext& context) {
+  if (handle_more_rows(event, context)) return;
   handle_order_event(event, context);
 }
 

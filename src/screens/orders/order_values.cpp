@@ -103,9 +103,10 @@ std::vector<WrittenLine> written_lines(const json::object& values) {
   return lines;
 }
 
-void add_written_line(json::object& values) {
-  array_at(values, kWritten)
-      .push_back(json::object{{"producto", ""}, {"cantidad", "1"}, {"precio", ""}});
+std::size_t add_written_line(json::object& values) {
+  json::array& lines = array_at(values, kWritten);
+  lines.push_back(json::object{{"producto", ""}, {"cantidad", "1"}, {"precio", ""}});
+  return lines.size() - 1;
 }
 
 void take_form(json::object& values, const shell::Form& form) {

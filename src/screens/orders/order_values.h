@@ -66,7 +66,8 @@ std::int64_t adjustments(const json::object& values);
 void count_adjustment(json::object& values);
 
 std::vector<WrittenLine> written_lines(const json::object& values);
-void add_written_line(json::object& values);
+// Adds an empty written line and answers its number.
+std::size_t add_written_line(json::object& values);
 
 // Takes in every field of the form that was posted.
 void take_form(json::object& values, const shell::Form& form);

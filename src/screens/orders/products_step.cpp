@@ -5,6 +5,7 @@
 #include "domain/comparison.h"
 #include "domain/money.h"
 #include "domain/orders/order_message.h"
+#include "domain/orders/quantities.h"
 #include "domain/orders/stock.h"
 #include "domain/readers.h"
 #include "domain/spanish_order.h"
@@ -85,7 +86,7 @@ Html product_card(const OrderView& view, const Product& product, std::size_t pos
   const std::string typed = catalog_quantity(view.values, product.id);
   const std::optional<double> cantidad = domain::read_quantity(typed);
   std::string price = domain::format_money(product.precio);
-  if (product.disponible) price += " · Disponibles " + domain::quantity_text(*product.disponible);
+  if (product.disponible) price += " · Disponibles " + domain::quantity_shown(*product.disponible);
   const bool over = cantidad && product.disponible && *cantidad > *product.disponible;
   return element(
       "article", {{"class", cantidad ? "producto elegido" : "producto"}},
@@ -141,7 +142,7 @@ Html totals_bar(const OrderView& view) {
       "div", {{"class", "barra"}},
       {element("span", {},
                {text(std::to_string(view.draft.lineas.size()) + " productos · " +
-                     domain::quantity_text(view.draft.unidades) + " unid.")}),
+                     domain::quantity_shown(view.draft.unidades) + " unid.")}),
        element("strong", {}, {text(domain::format_money(view.draft.bruto))}),
        event_button("Continuar", "preventa.continuar_productos", {}, "boton principal")});
 }

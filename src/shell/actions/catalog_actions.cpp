@@ -1,21 +1,14 @@
 #include "shell/actions/catalog_actions.h"
 
-#include "domain/text.h"
+#include "domain/text_cut.h"
 
 namespace quelvo::shell {
 namespace {
 
 constexpr const char* kLists[] = {"vendedores", "precios", "proveedores"};
 
-// Trimmed and cut to `limit` characters (not bytes, so no letter is split).
 std::string cut(std::string_view text, std::size_t limit) {
-  std::string_view trimmed = domain::trim(text);
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < trimmed.size(); ++i) {
-    if ((static_cast<unsigned char>(trimmed[i]) & 0xC0) == 0x80) continue;
-    if (characters++ == limit) return std::string(trimmed.substr(0, i));
-  }
-  return std::string(trimmed);
+  return std::string(domain::trimmed_and_cut(text, limit));
 }
 
 ActionResult write_document(AppStore& store, boost::json::object document) {
@@ -41,8 +34,10 @@ ActionResult guardar_catalogo(AppStore& store, const boost::json::object& lists)
   if (auto refused = store.refusal("guardarCatalogo")) return ActionResult::failure(*refused);
   boost::json::object document = store.document_object("catalogo");
   for (const char* list : kLists) {
-    if (const auto* given = lists.if_contains(list)) document[list] = *given;
-    else if (!document.contains(list)) document[list] = boost::json::array();
+    if (const auto* given = lists.if_contains(list))
+      document[list] = *given;
+    else if (!document.contains(list))
+      document[list] = boost::json::array();
   }
   document["key"] = "catalogo";
   return write_document(store, std::move(document));

@@ -7,11 +7,10 @@
 #include "domain/corrections/corrected_records.h"
 #include "domain/corrections/correction_checks.h"
 #include "domain/corrections/customer_correction.h"
-#include "domain/ids.h"
 #include "domain/money/argument_checks.h"
-#include "domain/money/resplit.h"
-#include "domain/settings.h"
 #include "shell/actions/action_steps.h"
+#include "shell/actions/split_actions.h"
+#include "store/sqlite_database.h"
 
 namespace quelvo::shell {
 namespace {
@@ -23,51 +22,22 @@ bool customer_found(AppStore& store, const json::object& cambios) {
   return store.tables()["clientes"].get(text_argument(cambios, "clienteId")) != nullptr;
 }
 
-// One account's share as a split row: the existing row rewritten (even to 0), or a new one.
-json::object split_row(const AppStore& store, std::string_view origen_tipo,
-                       std::string_view origen_id, const domain::ResplitStep& step) {
-  if (step.existing) {
-    json::object row = step.existing.to_object();
-    row["monto"] = step.monto;
-    return store.marked(std::move(row), &step.existing);
-  }
-  return store.marked({{"id", domain::new_id()},
-                       {"origen_tipo", origen_tipo},
-                       {"origen_id", origen_id},
-                       {"cuenta", step.cuenta},
-                       {"monto", step.monto}},
-                      nullptr);
-}
-
-// Brings the origin's split rows to the plan; rows no account uses are removed and queued so that
-// the other devices remove them too. Call inside the action's transaction.
-void apply_resplit(AppStore& store, std::string_view origen_tipo, std::string_view origen_id,
-                   const domain::ResplitPlan& plan) {
-  auto repartos = store.tables()["repartos"];
-  for (const domain::ResplitStep& step : plan.steps)
-    repartos.put(split_row(store, origen_tipo, origen_id, step));
-  repartos.bulk_delete(plan.deletions);
-  std::vector<std::pair<std::string, std::string>> removed;
-  for (const std::string& key : plan.deletions) removed.emplace_back("repartos", key);
-  store.queue_pending_deletions(removed);
-}
-
 struct MoneyOrigin {
   std::string_view table;        // where the corrected record lives
   std::string_view origen_tipo;  // how its split rows name it
 };
 
 // The corrected record first, then its split at the new amount, then the removed rows queued.
+// The checks have refused percentages that do not add up, so the split has nothing left to refuse;
+// should it still, nothing of the correction is kept.
 ActionResult save_with_resplit(AppStore& store, MoneyOrigin origin, const store::Row& previous,
                                json::object record, double amount) {
   const std::string id(previous.key());
-  const domain::ResplitPlan plan =
-      domain::plan_resplit(origin.origen_tipo, id, amount, store.tables()["repartos"],
-                           domain::percentages(settings_row(store)));
-  if (!plan.error.empty()) return refused(plan.error);
+  const json::object settings = settings_row(store);
   return write_and_sync(store, [&] {
     put_changed(store, origin.table, previous, std::move(record));
-    apply_resplit(store, origin.origen_tipo, id, plan);
+    const Resplit resplit = repartir_de_nuevo(store, origin.origen_tipo, id, amount, settings);
+    if (!resplit.error.empty()) throw store::StoreError(resplit.error);
   });
 }
 

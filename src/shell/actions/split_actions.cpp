@@ -33,10 +33,8 @@ std::vector<boost::json::object> new_split_rows(std::string_view origen_tipo,
 Resplit repartir_de_nuevo(AppStore& store, std::string_view origen_tipo, std::string_view origen_id,
                           double monto, const boost::json::object& settings) {
   auto repartos = store.tables()["repartos"];
-  const std::vector<store::Row> rows_of_origin =
-      repartos.where("origen_id").equals(boost::json::string(origen_id)).to_array();
-  const domain::ResplitPlan plan = domain::plan_resplit(
-      origen_tipo, origen_id, monto, rows_of_origin, domain::percentages(settings));
+  const domain::ResplitPlan plan =
+      domain::plan_resplit(origen_tipo, origen_id, monto, repartos, domain::percentages(settings));
   if (!plan.error.empty()) return {std::string(plan.error), {}};
   std::vector<boost::json::object> rows;
   for (const domain::ResplitStep& step : plan.steps)

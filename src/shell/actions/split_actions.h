@@ -25,7 +25,8 @@ struct Resplit {
 // Brings the origin's split rows to the split of `monto` by the settings' percentages now: a row
 // of each account is rewritten with its new share (even 0), an account without a row gets one only
 // for a share above 0, and rows no account uses (other account numbers, a second row of one
-// account) are deleted and queued as pending deletions. Only rows of this origin type count. The
+// account) are deleted and queued as pending deletions. Rows of this origin type count, and rows
+// of an earlier version without a type (which keep having none, as the server knows them). The
 // rows are found by the origin's id, never by walking `repartos`.
 //
 // Writes, so call it inside the action's write, after the corrected record is written; check the

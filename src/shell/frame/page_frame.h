@@ -8,11 +8,11 @@
 namespace quelvo::shell {
 
 struct PageFrame {
-  std::string title;
-  std::string detail;
-  std::string back_event;  // "Volver" is shown when set
-  std::string action_text;
-  std::string action_event;
+  std::string title{};
+  std::string detail{};
+  std::string back_event{};  // "Volver" is shown when set
+  std::string action_text{};
+  std::string action_event{};
 };
 
 ui::Html page_frame(ScreenContext& context, const PageFrame& frame, ui::Html content);

@@ -40,6 +40,7 @@ AppStore::AppStore(store::TableStore& tables, store::Preferences& preferences, C
       preferences_(preferences),
       clock_(std::move(clock)),
       balances_(tables),
+      debts_(tables),
       customers_by_name_(tables, "clientes", "nombre") {
   sync_ = std::make_unique<SyncTrigger>([this] {
     return sync_body_ ? sync_body_() : SyncResult{{"ok", true}};

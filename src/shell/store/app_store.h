@@ -17,6 +17,7 @@
 #include "access/signed_in_user.h"
 #include "domain/kept_name_order.h"
 #include "domain/money/kept_balances.h"
+#include "domain/money/kept_debts.h"
 #include "shell/store/action_result.h"
 #include "shell/store/sync_trigger.h"
 #include "store/preferences.h"
@@ -81,6 +82,8 @@ class AppStore {
   std::size_t pendientes() const;
   // The four account balances, kept as rows are written rather than added up on each read.
   const domain::KeptBalances& balances() const { return balances_; }
+  // Every customer's debt, kept the same way.
+  const domain::KeptDebts& debts() const { return debts_; }
   // The customers in Spanish order of their names, sorted again only after they change.
   const domain::KeptNameOrder& customers_by_name() const { return customers_by_name_; }
   ConnectionNotice connection_notice() const;
@@ -147,6 +150,7 @@ class AppStore {
   store::Preferences& preferences_;
   Clock clock_;
   domain::KeptBalances balances_;
+  domain::KeptDebts debts_;
   domain::KeptNameOrder customers_by_name_;
   access::SignedInUser user_;
   bool ready_ = false;

@@ -5,26 +5,26 @@
 namespace quelvo::access {
 namespace {
 
-TEST(UserNames, CountAndCutByCharactersNotBytes) {
-  EXPECT_EQ(character_count("José"), 4u);
-  EXPECT_EQ(character_count(""), 0u);
-  EXPECT_EQ(character_count("a\xFF"
-                            "b"),
-            3u);  // a stray byte is one character
-  EXPECT_EQ(first_characters("Ñandú", 4), "Ñand");
-  EXPECT_EQ(first_characters("Ñandú", 5), "Ñandú");
-  EXPECT_EQ(first_characters("Ñandú", 9), "Ñandú");
-  EXPECT_EQ(first_characters("ab", 0), "");
-}
-
-TEST(UserNames, StoredNameIsTrimmedThenCutToForty) {
+// Trimmed, then cut to 40 UTF-16 units: an accented letter is one unit, an emoji two, and an emoji
+// that would straddle the limit is left out whole.
+TEST(UserNames, StoredNameIsTrimmedThenCutToFortyUnits) {
   std::string accented;
   for (int i = 0; i < 45; ++i) accented += "é";
-  const std::string stored = stored_name("  " + accented + " ");
-  EXPECT_EQ(character_count(stored), 40u);
-  EXPECT_EQ(stored.size(), 80u);
-  EXPECT_EQ(stored_name("\u00A0 Ana María \t"), "Ana María");
-  EXPECT_EQ(stored_name(std::string(39, 'x') + " yz"), std::string(39, 'x') + " ");
+  std::string forty_accented;
+  for (int i = 0; i < 40; ++i) forty_accented += "é";
+  const std::string x38(38, 'x');
+  const struct {
+    std::string typed;
+    std::string stored;
+  } cases[] = {
+      {"  " + accented + " ", forty_accented},
+      {"\u00A0 Ana María \t", "Ana María"},
+      {std::string(39, 'x') + " yz", std::string(39, 'x') + " "},
+      {x38 + "\U0001F600", x38 + "\U0001F600"},
+      {x38 + "y\U0001F600", x38 + "y"},
+      {x38 + "\U0001F600z", x38 + "\U0001F600"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(stored_name(c.typed), c.stored) << c.typed;
 }
 
 }  // namespace

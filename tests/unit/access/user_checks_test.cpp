@@ -41,6 +41,10 @@ TEST(UserDataCheck, EachRuleAnswersItsMessage) {
       {with([&](UserData& d) { d.nombre = " " + forty + " "; }), ""},
       {with([&](UserData& d) { d.nombre = forty_accented; }), ""},
       {with([&](UserData& d) { d.nombre = forty + "y"; }), "El nombre es demasiado largo."},
+      // An emoji takes two units, as the phones count: 39 letters and one are 41.
+      {with([&](UserData& d) { d.nombre = forty.substr(1) + "\U0001F600"; }),
+       "El nombre es demasiado largo."},
+      {with([&](UserData& d) { d.nombre = forty.substr(2) + "\U0001F600"; }), ""},
       {with([](UserData& d) { d.rol = "jefe"; }), "Seleccione el tipo de usuario."},
       {with([](UserData& d) { d.rol = ""; }), "Seleccione el tipo de usuario."},
       {with([](UserData& d) { d.rol = "mixto"; }), "Marque al menos un área."},

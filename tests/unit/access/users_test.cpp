@@ -215,6 +215,7 @@ TEST(UsersStampRepair, FillsMissingStampsAndSaysWhatToWrite) {
        R"({"lista":"x","updated_at":"NOW","sync_state":"update"})"},
       {R"({"lista":["x",{"id":"a","updated_at":"t0"}],"updated_at":"D","sync_state":"synced"})",
        ""},
+      {"{}", ""},  // no users document at all
   };
   for (const auto& c : cases) {
     const auto written = stamp_repair(parse(c.document).as_object(), "NOW");

@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include "action_fixture.h"
 #include "shell/actions/correction_actions.h"
@@ -19,8 +20,9 @@ class CorrectingRecords : public test::ActionTest {
     seed("clientes", {{"id", "c2"}, {"nombre", "Juan"}});
   }
 
-  // A delivery of 1000,00 paid in full, split 25 % each when it was recorded.
-  void seed_paid_delivery() {
+  // A delivery of 1000,00 paid in full, split 25 % each when it was recorded; its split rows have
+  // no origin type when `tipo` is empty, as the earlier edition wrote them.
+  void seed_paid_delivery(std::string_view tipo = "entrega") {
     seed("entregas", {{"id", "e1"},
                       {"fecha", "2026-03-01"},
                       {"cliente_id", "c1"},
@@ -32,16 +34,21 @@ class CorrectingRecords : public test::ActionTest {
                       {"resultado", "completa"},
                       {"monto_cobrado", 100000}});
     for (int cuenta = 1; cuenta <= 4; ++cuenta)
-      seed_row("e1-" + std::to_string(cuenta), "entrega", "e1", cuenta, 25000);
+      seed_row("e1-" + std::to_string(cuenta), tipo, "e1", cuenta, 25000);
   }
 
   void seed_row(std::string id, std::string_view tipo, std::string_view origen, int cuenta,
                 std::int64_t monto) {
-    seed("repartos", {{"id", id},
-                      {"origen_tipo", tipo},
-                      {"origen_id", origen},
-                      {"cuenta", cuenta},
-                      {"monto", monto}});
+    json::object row = {{"id", id}, {"origen_id", origen}, {"cuenta", cuenta}, {"monto", monto}};
+    if (!tipo.empty()) row["origen_tipo"] = tipo;
+    seed("repartos", row);
+  }
+
+  std::vector<std::int64_t> balances() const {
+    std::vector<std::int64_t> figures;
+    for (int cuenta = 1; cuenta <= 4; ++cuenta)
+      figures.push_back(app.store->balances().balance(cuenta));
+    return figures;
   }
 
   static json::object delivery_change(std::string_view estado, std::int64_t cobrado) {
@@ -69,6 +76,25 @@ TEST_F(CorrectingRecords, ADeliveryIsSplitAgainAtThePercentagesInForceNow) {
   EXPECT_EQ(entrega.at("resultado"), "completa");
   EXPECT_EQ(entrega.at("sync_state"), "update");
   EXPECT_EQ(entrega.at("updated_at"), now().c_str());
+  EXPECT_TRUE(pending().empty());
+}
+
+// The earlier edition wrote split rows without an origin type. They are still the delivery's own:
+// corrected from 1000,00 to 600,00, the same four rows hold 600,00 (still without a type, as the
+// server knows them) and every account has 100,00 less.
+TEST_F(CorrectingRecords, AnOldDeliverysRowsWithoutTypeAreSplitAgainInPlace) {
+  seed_paid_delivery("");
+  set_percentages(25, 25, 25, 25);
+  const std::vector<std::int64_t> before = balances();
+  ASSERT_TRUE(corregir_entrega(*app.store, "e1", delivery_change("falta_diferencia", 60000)).ok);
+  app.restart();
+  EXPECT_EQ(shares_of("e1"), (Shares{{1, 15000}, {2, 15000}, {3, 15000}, {4, 15000}}));
+  EXPECT_EQ(count("repartos"), 4u);
+  for (int cuenta = 1; cuenta <= 4; ++cuenta) {
+    const json::object row = read("repartos", "e1-" + std::to_string(cuenta));
+    EXPECT_FALSE(row.contains("origen_tipo")) << json::serialize(row);
+    EXPECT_EQ(balances()[cuenta - 1], before[cuenta - 1] - 10000) << "account " << cuenta;
+  }
   EXPECT_TRUE(pending().empty());
 }
 

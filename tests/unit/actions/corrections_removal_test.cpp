@@ -47,14 +47,19 @@ TEST(RemovalPlan, ACustomersSplitRowsGoFirstAndTheServerHearsOfTheCustomerFirst)
                                  {"preventas", "o1"}}));
 }
 
-TEST(RemovalPlan, ACollectionTakesOnlyItsOwnKindOfRows) {
+// Rows without a type were written by the earlier edition for this very collection.
+TEST(RemovalPlan, ACollectionTakesItsOwnRowsAndThoseWithoutType) {
   const auto repartos = domain::testing::rows(
       {R"({"id":"r1","origen_id":"k1","origen_tipo":"cobro"})",
        R"({"id":"r2","origen_id":"k1","origen_tipo":"entrega"})", R"({"id":"r3","origen_id":"k1"})",
-       R"({"id":"r4","origen_id":"k1","origen_tipo":"cobro"})"});
+       R"({"id":"r4","origen_id":"k1","origen_tipo":"cobro"})", R"({"id":"r5","origen_id":"k2"})"});
   const domain::RemovalPlan plan = domain::plan_collection_removal("k1", repartos);
-  EXPECT_EQ(plan.deletions, (Records{{"repartos", "r1"}, {"repartos", "r4"}, {"cobros", "k1"}}));
-  EXPECT_EQ(plan.queue, (Records{{"cobros", "k1"}, {"repartos", "r1"}, {"repartos", "r4"}}));
+  EXPECT_EQ(
+      plan.deletions,
+      (Records{{"repartos", "r1"}, {"repartos", "r3"}, {"repartos", "r4"}, {"cobros", "k1"}}));
+  EXPECT_EQ(
+      plan.queue,
+      (Records{{"cobros", "k1"}, {"repartos", "r1"}, {"repartos", "r3"}, {"repartos", "r4"}}));
 }
 
 class DeletingRecords : public test::ActionTest {
@@ -63,13 +68,16 @@ class DeletingRecords : public test::ActionTest {
     seed(table, {{"id", id}, {"cliente_id", cliente}});
   }
   // Four split rows of the origin, ids "<origin>-1" to "<origin>-4".
+  // Without `origen_tipo` when `tipo` is empty, as the earlier edition wrote them.
   void seed_split(std::string_view tipo, const std::string& origen) {
-    for (int cuenta = 1; cuenta <= 4; ++cuenta)
-      seed("repartos", {{"id", origen + "-" + std::to_string(cuenta)},
-                        {"origen_tipo", tipo},
-                        {"origen_id", origen},
-                        {"cuenta", cuenta},
-                        {"monto", 100}});
+    for (int cuenta = 1; cuenta <= 4; ++cuenta) {
+      json::object row = {{"id", origen + "-" + std::to_string(cuenta)},
+                          {"origen_id", origen},
+                          {"cuenta", cuenta},
+                          {"monto", 100}};
+      if (!tipo.empty()) row["origen_tipo"] = tipo;
+      seed("repartos", row);
+    }
   }
 };
 
@@ -135,6 +143,18 @@ TEST_F(DeletingRecords, ACollectionGoesWithItsRowsAndAMovementOrAPurchaseAlone) 
                                     {"repartos", "k1-4"},
                                     {"movimientos", "m1"},
                                     {"compras", "p1"}}));
+}
+
+// A collection recorded by the earlier edition: its rows have no type and go with it.
+TEST_F(DeletingRecords, AnOldCollectionLeavesNoSplitRowBehind) {
+  seed("cobros", {{"id", "k1"}, {"cliente_id", "c1"}, {"monto", 400}});
+  seed_split("", "k1");
+  seed_split("", "k2");
+  ASSERT_TRUE(eliminar_de_base(*app.store, "cobro", "k1").ok);
+  app.restart();
+  EXPECT_TRUE(shares_of("k1").empty());
+  EXPECT_EQ(shares_of("k2").size(), 4u);
+  EXPECT_EQ(pending().size(), 5u);
 }
 
 TEST_F(DeletingRecords, RefusalsDeleteNothing) {

@@ -25,4 +25,23 @@ inline std::vector<store::Row> rows(std::initializer_list<std::string_view> json
   return made;
 }
 
+// Rows that answer lookups by value as an indexed table does, and count the walks through all of
+// them, which a rule meant for years of rows must not need.
+struct IndexedRows {
+  std::vector<store::Row> rows;
+  mutable int walks = 0;
+
+  template <class F>
+  void for_each(F&& visit) const {
+    ++walks;
+    for (const store::Row& row : rows) visit(row);
+  }
+  template <class F>
+  void for_each_equal(const store::FieldKey& field, const boost::json::value& value,
+                      F&& visit) const {
+    for (const store::Row& row : rows)
+      if (row[field].equals(value)) visit(row);
+  }
+};
+
 }  // namespace quelvo::domain::testing

@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "domain/corrections/removals.h"
 #include "domain/money/resplit.h"
 #include "rules/rows.h"
 
@@ -93,6 +94,32 @@ TEST_F(ResplitTest, CorrectingToZeroKeepsTheRowsAtZeroAndCreatesNone) {
     EXPECT_TRUE(step.existing);
     EXPECT_EQ(step.monto, 0);
   }
+}
+
+// Rows written by an earlier version have no origin type: they are the origin's own.
+TEST_F(ResplitTest, RowsWithoutTypeBelongToTheOrigin) {
+  const std::vector<store::Row> old = testing::rows({
+      R"({"id":"v1","origen_id":"e1","cuenta":1,"monto":250})",
+      R"({"id":"v2","origen_id":"e1","cuenta":2,"monto":250})",
+      R"({"id":"v5","origen_id":"e1","cuenta":2,"monto":1})",
+      R"({"id":"v9","origen_id":"e9","cuenta":3,"monto":250})",
+  });
+  const ResplitPlan plan = plan_resplit("entrega", "e1", 600, old, quarters);
+  ASSERT_EQ(plan.steps.size(), 4u);
+  EXPECT_EQ(plan.steps[0].existing.key(), "v1");
+  EXPECT_EQ(plan.steps[1].existing.key(), "v2");
+  EXPECT_FALSE(plan.steps[2].existing);
+  EXPECT_EQ(plan.deletions, std::vector<std::string>{"v5"});
+}
+
+// Corrections and deletions find an origin's rows through the index by origin, never by walking
+// years of split rows.
+TEST_F(ResplitTest, TheOriginsRowsAreFoundWithoutAWalk) {
+  const testing::IndexedRows indexed{repartos};
+  EXPECT_EQ(plan_resplit("entrega", "e1", 1001, indexed, quarters).deletions,
+            (std::vector<std::string>{"r3", "r4"}));
+  EXPECT_EQ(plan_collection_removal("e1", indexed).deletions.size(), 2u) << "r6 and the record";
+  EXPECT_EQ(indexed.walks, 0);
 }
 
 TEST_F(ResplitTest, PercentagesNotAddingUpStopThePlan) {

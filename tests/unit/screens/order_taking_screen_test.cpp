@@ -54,13 +54,15 @@ TEST_F(OrderTakingScreen, TheFrameAndTheFirstStep) {
   EXPECT_EQ(post("preventa.volver"), "/");
 }
 
-TEST_F(OrderTakingScreen, CustomersAreFoundByNameAddressOrPhoneInSpanishOrder) {
+TEST_F(OrderTakingScreen, CustomersAreFoundByNameAddressOrPhoneInComparisonFormAndSpanishOrder) {
   const struct {
     const char* search;
     std::vector<const char*> found;
   } cases[] = {
       {"", {"Ángel Ruiz", "bruno", "María Pérez"}},
       {"MARÍA", {"María Pérez"}},
+      {"maria perez", {"María Pérez"}},
+      {"angel", {"Ángel Ruiz"}},
       {"siempre", {"María Pérez"}},
       {"4444", {"bruno"}},
       {"r", {"Ángel Ruiz", "bruno", "María Pérez"}},
@@ -152,7 +154,7 @@ TEST_F(OrderTakingScreen, ProductsShowWhatRemainsAvailableAndWarnBeyondIt) {
                          {"id":"p3","nombre":"Aceite","precio":300000,"stock":2}]})");
   seed("preventas", {{"id", "o1"},
                      {"estado", "pendiente"},
-                     {"lineas", json::parse(R"([{"detalle":"QUESO","cantidad":3}])")}});
+                     {"lineas", json::parse(R"([{"detalle":"QUESO","cantidad":2.5}])")}});
   seed("preventas",
        {{"id", "o2"},
         {"estado", "cancelada"},
@@ -160,7 +162,7 @@ TEST_F(OrderTakingScreen, ProductsShowWhatRemainsAvailableAndWarnBeyondIt) {
   post("preventa.elegir_cliente", {{"_valor", "c-bruno"}});
   post("preventa.escribir", {{"cantidad:p1", "8"}, {"cantidad:p3", "1,5"}});
   std::string html = page();
-  EXPECT_TRUE(shows(html, "$ 1.000,00 · Disponibles 7"));
+  EXPECT_TRUE(shows(html, "$ 1.000,00 · Disponibles 7,5"));
   EXPECT_TRUE(shows(html, "$ 2.500,00</p>")) << "untracked stock shows no availability";
   EXPECT_TRUE(shows(html, "aria-label=\"Cantidad de Queso\""));
   EXPECT_LT(html.find(">Aceite<"), html.find(">Queso<")) << "by name";
@@ -169,8 +171,8 @@ TEST_F(OrderTakingScreen, ProductsShowWhatRemainsAvailableAndWarnBeyondIt) {
        at != std::string::npos;
        at = html.find("Supera lo disponible. El pedido se puede enviar igual.", at + 1))
     ++warnings;
-  EXPECT_EQ(warnings, 1u) << "8 is above 7; 1.5 is not above 2";
-  EXPECT_TRUE(shows(html, "2 productos · 9.5 unid."));
+  EXPECT_EQ(warnings, 1u) << "8 is above 7.5; 1.5 is not above 2";
+  EXPECT_TRUE(shows(html, "2 productos · 9,5 unid."));
   EXPECT_TRUE(shows(html, "$ 12.500,00")) << "800000 + 450000";
 
   post("preventa.escribir", {{"busqueda_producto", "que"}});
@@ -230,7 +232,7 @@ TEST_F(OrderTakingConfirmation, TheConfirmationShowsTheOrderAsItWillBeSaved) {
   for (const char* text : {">Modificar productos<",
                            "<strong>María Pérez</strong>",
                            "341 555 · Av. Siempre Viva 742 · Rosario",
-                           "Queso x1.5",
+                           "Queso x1,5",
                            "$ 1.500,00",
                            "Pan x2",
                            "$ 700,00",

@@ -390,6 +390,22 @@ TEST(RowTextTest, StoredTextSurvivesARoundTrip) {
   EXPECT_FALSE(Row::parse("", "k"));
 }
 
+// Opening reads most rows with a fast reader and hands it what it refuses to the plain reader; the
+// rows read the same either way.
+TEST(RowTextTest, EveryRowReadsAsAPlainParseReadsIt) {
+  for (std::string text : {
+           R"({"id":"a","u":18446744073709551615,"huge":123456789012345678901234567890})",
+           R"(  {"id":"b","n":-0,"e":1E2,"s":"\u00e9\ud83d\ude00","t":"\/"}  )",
+           R"({"id":"c","x":{"y":[1,[2,{"z":null}],false]},"w":-9223372036854775808})",
+       }) {
+    std::optional<Row> row = Row::parse(text, "k");
+    ASSERT_TRUE(row) << text;
+    EXPECT_EQ(row->to_json(), to_json_text(boost::json::parse(text).as_object())) << text;
+  }
+  for (std::string text : {R"({"id":"a",})", R"({"id":"a","b":[1,})", "{\"id\":\"\xff\"}"})
+    EXPECT_FALSE(Row::parse(text, "k")) << text;
+}
+
 TEST(RowTextTest, NumbersAreWrittenInTheirShortestForm) {
   struct Case {
     double number;
@@ -413,6 +429,23 @@ TEST_F(TableStoreTest, AStoredRowThatIsNotJsonFailsTheOpenAndTouchesNothing) {
   EXPECT_EQ(file_bytes(file), before);
   EXPECT_FALSE(broken.is_open());
   EXPECT_EQ(broken["clientes"].count(), 0u);
+}
+
+// The earlier edition cut texts in UTF-16 units and may have stored half of an emoji. Such rows
+// open with the half read as U+FFFD, and the rows after them are read as stored.
+TEST_F(TableStoreTest, RowsWithHalfAnEmojiOpenWithTheReplacementCharacter) {
+  run_sql(file, R"(INSERT INTO filas VALUES
+    ('clientes', 'a', '{"id":"a","nombre":"Ana \ud83d","nota":"x\\ud83d"}'),
+    ('clientes', 'b', '{"id":"b","nombre":"Beto \ud83d\ude00 \udc00"}'),
+    ('clientes', 'c', '{"id":"c","nombre":"Caro"}'))");
+  reopen();
+  const auto text = [&](std::string_view id, std::string_view field = "nombre") {
+    return std::string(reopened->table("clientes").get(id)->to_object().at(field).as_string());
+  };
+  EXPECT_EQ(text("a"), "Ana \xEF\xBF\xBD");
+  EXPECT_EQ(text("a", "nota"), "x\\ud83d");
+  EXPECT_EQ(text("b"), "Beto \xF0\x9F\x98\x80 \xEF\xBF\xBD");
+  EXPECT_EQ(text("c"), "Caro");
 }
 
 TEST(TableStoreOpenTest, AFileThatIsNotADatabaseIsLeftUntouched) {

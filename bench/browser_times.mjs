@@ -1,0 +1,199 @@
+// What a person waits for in Chromium on a large store: from the start of the program to its first
+// screen, from a click on each menu entry to its content settled, from a keystroke in each live
+// field to its answer shown, and what a save costs another window. Prints tab-separated lines:
+//   start	ms
+//   screen	route	median ms	bytes of markup
+//   key	field	median ms from the keystroke	median ms from the request	bytes
+//   save	what	median ms	bytes	status
+// Usage: node bench/browser_times.mjs program store.db
+import { spawn } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { chromium } from "playwright-core";
+import { createAdministrator } from "../tests/e2e/support/session.mjs";
+
+const [program, store] = process.argv.slice(2);
+const kRuns = 5;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const print = (...fields) => console.log(fields.join("\t"));
+
+const profile = mkdtempSync(join(tmpdir(), "quelvo-bench-"));
+mkdirSync(join(profile, "ar.quelvo.escritorio"));
+copyFileSync(store, join(profile, "ar.quelvo.escritorio", "quelvo.db"));
+
+function startProgram() {
+  const child = spawn(program, ["--servir"], {
+    env: { ...process.env, XDG_CONFIG_HOME: profile, XDG_DATA_HOME: profile },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const address = new Promise((done) => createInterface({ input: child.stdout }).once("line", done));
+  return { child, address };
+}
+
+// Watches the page's content: the time of its last change, and the page's own requests.
+async function watchContent(page) {
+  await page.evaluate(() => {
+    window.quelvoLastChange = 0;
+    new MutationObserver(() => (window.quelvoLastChange = performance.now())).observe(
+      document.getElementById("root"),
+      { subtree: true, childList: true, attributes: true, characterData: true },
+    );
+  });
+}
+
+// Inside the page: waits for the request whose address passes `wanted`, then for the content to
+// stay still for 200 ms; answers when it settled and what the request carried.
+const settleScript = async ({ wanted, since }) => {
+  const pause = () => new Promise((done) => setTimeout(done, 10));
+  const matches = (entry) =>
+    entry.startTime >= since && entry.responseEnd > 0 && new RegExp(wanted).test(entry.name);
+  let entry;
+  while (!(entry = performance.getEntriesByType("resource").find(matches))) await pause();
+  const settled = () => Math.max(window.quelvoLastChange, entry.responseEnd);
+  while (performance.now() - settled() < 200) await pause();
+  return {
+    settled: settled(),
+    start: entry.startTime,
+    bytes: entry.decodedBodySize,
+    status: entry.responseStatus,
+  };
+};
+
+const escapeRegExp = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+const viewOf = (route) => `/_/vista\\?ruta=${escapeRegExp(encodeURIComponent(route))}$`;
+
+async function clickMenu(page, route) {
+  const since = await page.evaluate((route) => {
+    performance.clearResourceTimings();
+    const at = performance.now();
+    document.querySelector(`.entrada[data-ruta="${route}"]`).click();
+    return at;
+  }, route);
+  const result = await page.evaluate(settleScript, { wanted: viewOf(route), since });
+  return { ms: result.settled - since, bytes: result.bytes };
+}
+
+async function measureScreens(page) {
+  const routes = await page.evaluate(() =>
+    [...document.querySelectorAll(".entrada[data-ruta]")].map((entry) => entry.dataset.ruta),
+  );
+  for (const route of routes) {
+    const times = [];
+    let bytes = 0;
+    for (let run = 0; run < kRuns; run++) {
+      // From another screen each time, so every click shows its screen anew.
+      await clickMenu(page, route === "/" ? "/hoy" : "/");
+      const shown = await clickMenu(page, route);
+      times.push(shown.ms);
+      bytes = shown.bytes;
+    }
+    print("screen", route, median(times).toFixed(1), bytes);
+  }
+}
+
+async function measureKeys(page, route, label, keys, prepare = async () => {}) {
+  await page.goto(new URL(route, page.url()).href);
+  await watchContent(page);
+  await prepare();
+  const field = page.getByLabel(label, { exact: true });
+  await field.focus();
+  const fromKey = [];
+  const fromRequest = [];
+  let bytes = 0;
+  for (const key of keys) {
+    const since = await page.evaluate(() => performance.now());
+    await page.keyboard.press(key);
+    const result = await page.evaluate(settleScript, { wanted: "/_/evento$", since });
+    fromKey.push(result.settled - since);
+    fromRequest.push(result.settled - result.start);
+    bytes = result.bytes;
+  }
+  print("key", `${label} (${route})`, median(fromKey).toFixed(1), median(fromRequest).toFixed(1), bytes);
+}
+
+// A collection of $ 1 by the first customer the search finds, saved from `page`.
+async function saveCollection(page, origin) {
+  await page.goto(`${origin}/cobros`);
+  await page.getByLabel("Cliente", { exact: true }).fill("a");
+  await page.locator(".elecciones button").first().click();
+  await page.getByLabel("Importe cobrado").fill("1");
+  await page.getByRole("button", { name: "Revisar cobro" }).click();
+  await page.getByRole("button", { name: "Confirmar y guardar" }).click();
+  await page.getByText("Cobro guardado.").waitFor();
+}
+
+// A paid delivery to the first customer the search finds, saved from `page`.
+async function saveDelivery(page, origin) {
+  await page.goto(`${origin}/entrega/nueva`);
+  await page.getByLabel("Cliente", { exact: true }).fill("a");
+  await page.locator(".elecciones button").first().click();
+  await page.getByLabel("Descripción").fill("Yerba 1 kg x 10");
+  await page.getByLabel("Monto antes del descuento").fill("1000");
+  await page.getByRole("button", { name: /^Completa/ }).click();
+  await page.getByRole("button", { name: /^Pagado/ }).click();
+  await page.getByRole("button", { name: "Revisar y guardar" }).click();
+  await page.getByRole("button", { name: "Confirmar y guardar" }).click();
+  await page.getByText("Entrega guardada.").waitFor();
+}
+
+// What one save in `page` costs `other`, which shows /pedidos.
+async function measureSaves(browser, page, origin) {
+  const other = await browser.newPage();
+  await other.goto(`${origin}/pedidos`);
+  await other.getByRole("heading", { name: "Pedidos" }).waitFor();
+  await watchContent(other);
+  for (const [what, save] of [
+    ["a delivery (the list changes)", saveDelivery],
+    ["a collection (the list stays)", saveCollection],
+  ]) {
+    const times = [];
+    let bytes = 0;
+    let status = 0;
+    for (let run = 0; run < 3; run++) {
+      const since = await other.evaluate(() => performance.now());
+      await save(page, origin);
+      const result = await other.evaluate(settleScript, { wanted: viewOf("/pedidos"), since });
+      times.push(result.settled - result.start);
+      bytes = result.bytes;
+      status = result.status;
+    }
+    print("save", what, median(times).toFixed(1), bytes, status);
+  }
+  await other.close();
+}
+
+async function main() {
+  const began = performance.now();
+  const quelvo = startProgram();
+  const [address, browser] = await Promise.all([
+    quelvo.address,
+    chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] }),
+  ]);
+  try {
+    const page = await browser.newPage();
+    await page.goto(address);
+    await page.getByRole("heading", { name: "Primera vez" }).waitFor({ timeout: 300_000 });
+    print("start", (performance.now() - began).toFixed(0));
+    await createAdministrator(page);
+    const origin = new URL(address).origin;
+    await watchContent(page);
+    await measureScreens(page);
+    await measureKeys(page, "/entrega/nueva", "Cliente", ["a", "l", "m"]);
+    await measureKeys(page, "/preventas", "Buscar cliente", ["a", "l", "m"]);
+    await measureKeys(page, "/preventas", "Buscar producto", ["y", "e", "r"], async () => {
+      await page.locator(".filas button").first().click();
+      await page.getByLabel("Buscar producto").waitFor();
+    });
+    await measureKeys(page, "/cobros", "Importe cobrado", ["1", "5", "0"]);
+    await measureSaves(browser, page, origin);
+  } finally {
+    await browser.close();
+    quelvo.child.kill("SIGTERM");
+    await new Promise((done) => quelvo.child.once("exit", done));
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+await main();

@@ -1,0 +1,119 @@
+#include "screens/corrections/correction_rows.h"
+
+#include <unordered_map>
+
+#include "domain/comparison.h"
+#include "domain/days.h"
+#include "domain/deliveries/delivery_labels.h"
+#include "domain/money.h"
+#include "domain/record_keys.h"
+#include "domain/row_values.h"
+#include "screens/corrections/newest_first.h"
+#include "screens/record_fields.h"
+
+namespace quelvo::screens {
+
+namespace key = domain::key;
+
+namespace {
+
+constexpr CorrectionKind kKinds[] = {
+    {"cliente", "Clientes", "clientes"},
+    {"entrega", "Entregas", "entregas"},
+    {"cobro", "Cobros", "cobros"},
+    {"compra", "Compras", "compras"},
+    {"movimiento", "Movimientos", "movimientos"},
+};
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += " · ";
+    out += part;
+  }
+  return out;
+}
+
+std::string money(const store::Row& row, const store::FieldKey& field) {
+  return domain::format_money(domain::cents_of(row[field]));
+}
+
+// Customers' names by id, looked up once each while the rows are read.
+class CustomerNames {
+ public:
+  explicit CustomerNames(shell::AppStore& store) : clientes_(store.tables()["clientes"]) {}
+  const std::string& of(const store::Row& record) {
+    const std::string_view id = record[key::cliente_id].str();
+    auto [found, added] = names_.try_emplace(std::string(id));
+    if (added) {
+      const store::Row* cliente = id.empty() ? nullptr : clientes_.get(id);
+      found->second = cliente ? std::string((*cliente)[key::nombre].str()) : "Cliente";
+    }
+    return found->second;
+  }
+
+ private:
+  store::TableHandle clientes_;
+  std::unordered_map<std::string, std::string> names_;
+};
+
+CorrectionRow row_of(std::string_view kind, const store::Row& r, CustomerNames& names) {
+  const std::string id(r[key::id].str());
+  const std::string day = domain::display_date(r[key::fecha].str());
+  if (kind == "cliente")
+    return {id, std::string(r[key::nombre].str()),
+            joined({r[field_key::telefono].str(),
+                    domain::payment_mode_label(r[key::modalidad].str())})};
+  if (kind == "entrega") {
+    const std::string_view estado = r[key::estado].str();
+    const std::string_view label = domain::payment_state_label(estado);
+    return {id, names.of(r),
+            joined({day, money(r, key::monto_total), label.empty() ? estado : label})};
+  }
+  if (kind == "cobro") {
+    const std::string_view detalle = r[key::detalle].str();
+    return {id, names.of(r),
+            joined({day, money(r, key::monto), detalle.empty() ? "Cobro" : detalle})};
+  }
+  const std::string_view detalle = r[key::detalle].str();
+  return {id, std::string(detalle.empty() ? (kind == "compra" ? "Compra" : "Movimiento") : detalle),
+          joined({day, money(r, key::monto)})};
+}
+
+}  // namespace
+
+std::span<const CorrectionKind> correction_kinds() { return kKinds; }
+
+const CorrectionKind& correction_kind(std::string_view id) {
+  for (const CorrectionKind& kind : kKinds)
+    if (kind.id == id) return kind;
+  return kKinds[1];
+}
+
+std::vector<CorrectionRow> correction_rows(shell::AppStore& store, std::string_view kind_id,
+                                           std::string_view search, std::size_t limit) {
+  const CorrectionKind& kind = correction_kind(kind_id);
+  const std::string wanted = domain::comparison_form(search);
+  CustomerNames names(store);
+  std::vector<CorrectionRow> rows;
+  const auto take = [&](const store::Row& record) {
+    CorrectionRow row = row_of(kind.id, record, names);
+    if (wanted.empty() || domain::comparison_form(row.title).find(wanted) != std::string::npos ||
+        domain::comparison_form(row.small).find(wanted) != std::string::npos)
+      rows.push_back(std::move(row));
+    return rows.size() < limit;
+  };
+  store::TableHandle table = store.tables()[kind.table];
+  if (kind.id == "cliente") {
+    bool more = true;
+    table.for_each([&](const store::Row& cliente) {
+      if (more) more = take(cliente);
+    });
+  } else {
+    for_each_newest_first(table, domain::today(store.now()), take);
+  }
+  return rows;
+}
+
+}  // namespace quelvo::screens
