@@ -25,15 +25,23 @@ std::uint64_t from_environment(const char* name, std::uint64_t otherwise) {
   return value && *value ? std::strtoull(value, nullptr, 10) : otherwise;
 }
 
-// What must agree between copies: every field but the markers, stamps as moments.
+// What must agree between copies: every field but the markers, stamps as moments. A field the
+// server holds empty arrives as null where the device that wrote the record never had it.
 std::map<std::string, std::string> snapshot(Device& device, std::string_view table) {
   std::map<std::string, std::string> out;
   device.act([&](store::TableStore& tables) {
     tables[table].for_each([&](const store::Row& row) {
       object record = row.to_object();
       record.erase("sync_state");
+      for (auto field = record.begin(); field != record.end();)
+        field = field->value().is_null() ? record.erase(field) : std::next(field);
       record["updated_at"] = *sync::read_moment(record["updated_at"].as_string()) / 1000;
-      out[std::string(row.key())] = boost::json::serialize(record);
+      std::map<std::string, std::string> fields;  // in name order: the server has its own
+      for (const auto& field : record)
+        fields[std::string(field.key())] = boost::json::serialize(field.value());
+      std::string text;
+      for (const auto& [name, value] : fields) text += name + "=" + value + ";";
+      out[std::string(row.key())] = text;
     });
   });
   return out;

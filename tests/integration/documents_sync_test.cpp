@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "domain/ids.h"
+#include "domain/settings.h"
 #include "support/backend.h"
 
 namespace quelvo::test {
@@ -61,8 +62,10 @@ TEST(DocumentSync, SettingsRefusedByTheServerStayPending) {
                   {"propositos", array{"mercaderia", "gastos", "reparto", "ganancia"}}};
   };
   a.act([&](store::TableStore& tables) {
+    object config = domain::default_settings();
+    config["sync_state"] = "update";
+    tables["config"].put(config);
     tables["meta"].put(pending(50));
-    tables["config"].update("1", {{"sync_state", "update"}});
   });
   object result = a.sync();
   EXPECT_FALSE(ok(result));

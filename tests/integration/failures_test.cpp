@@ -46,9 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"demora",
                     {{"tipo", "demora"}, {"ms", 5000}, {"metodo", "POST"}, {"ruta", "clientes"}},
                     kSlow},
-        // The server stored the rows but the answer never came: the next run sends them again.
-        FailureCase{
-            "cortada", {{"tipo", "cortar"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kNoLink},
+        // The server stored the rows but the answer never came (twice: libcurl tries a dropped
+        // reused connection once more by itself); the next run sends them again.
+        FailureCase{"cortada",
+                    {{"tipo", "cortar"}, {"metodo", "POST"}, {"ruta", "clientes"}, {"veces", 2}},
+                    kNoLink},
         FailureCase{
             "no_disponible", {{"tipo", "503"}, {"metodo", "POST"}, {"ruta", "clientes"}}, kGeneric},
         // A read answered 520 four times (once and its three repeats) ends the run.
