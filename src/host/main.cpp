@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/command_line.h"
+#include "host/commands/dispatcher.h"
 #include "host/folders.h"
 #include "host/platform/process.h"
 #include "host/platform/window.h"
@@ -20,8 +21,8 @@ using namespace quelvo;
 // screen appears at once, showing that it is loading.
 class Session {
  public:
-  explicit Session(int port)
-      : application_(host::config_folder() / "quelvo.db"),
+  Session(int port, shell::HostServices services)
+      : application_(host::config_folder() / "quelvo.db", std::move(services)),
         boot_([this] { boot(); }),
         server_(application_, port) {}
 
@@ -44,6 +45,31 @@ class Session {
   host::server::LoopbackServer server_;
 };
 
+// What the program itself offers the interface in both ways of showing it.
+shell::HostServices program_services() {
+  shell::HostServices services;
+  services.daily_copy = [](std::string_view nombre, std::string_view contenido) {
+    host::CommandAnswer answer = host::save_daily_copy(nombre, contenido, host::data_folder);
+    if (answer.is_rejection()) return shell::HostAnswer{false, answer.rejection()};
+    return shell::HostAnswer{true, std::string(answer.answer().as_string())};
+  };
+  services.open_installer = [](std::string_view ruta) {
+    host::CommandAnswer answer = host::open_installer(ruta, host::start_detached);
+    if (answer.is_rejection()) return shell::HostAnswer{false, answer.rejection()};
+    return shell::HostAnswer{true, {}};
+  };
+  services.version = std::string(host::application_version());
+  return services;
+}
+
+// The window adds its native choosers.
+shell::HostServices window_services(host::platform::Window& window) {
+  shell::HostServices services = program_services();
+  services.choose_folder = [&window] { return window.choose_folder(); };
+  services.choose_installer = [&window] { return window.choose_file("Instalador", "exe"); };
+  return services;
+}
+
 int show_window(const host::CommandLine& command) {
   // The window comes first: without a display nothing else should start.
   Session* shown = nullptr;
@@ -51,7 +77,7 @@ int show_window(const host::CommandLine& command) {
       {.title = "Quelvo", .width = 1280, .height = 800, .on_connectivity = [&shown](bool online) {
          if (shown) shown->application().set_online(online);
        }});
-  Session session(command.port);
+  Session session(command.port, window_services(*window));
   shown = &session;
   window->run(session.address());
   return 0;
@@ -59,7 +85,7 @@ int show_window(const host::CommandLine& command) {
 
 int serve(const host::CommandLine& command) {
   host::platform::catch_stop_requests();
-  Session session(command.port);
+  Session session(command.port, program_services());
   std::cout << session.address() << std::endl;
   host::platform::wait_for_stop_request();
   return 0;

@@ -2,6 +2,7 @@
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/data/data_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
 #include "screens/deliveries/orders_screen.h"
@@ -32,6 +33,7 @@ RoutedScreen screen(std::function<bool(std::string_view)> matches) {
 std::vector<RoutedScreen> routed_screens() {
   std::vector<RoutedScreen> table;
   table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  table.push_back(screen<screens::DataScreen>(exactly({"/archivo"})));
   table.push_back(screen<screens::DeliveryScreen>(exactly({"/entrega/nueva"})));
   table.push_back(screen<screens::DayDeliveriesScreen>(exactly({"/hoy"})));
   table.push_back(screen<screens::DispatchScreen>(exactly({"/despachos"})));

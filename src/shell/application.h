@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/store/host_services.h"
+
 namespace quelvo::shell {
 
 using FormFields = std::map<std::string, std::string, std::less<>>;
@@ -18,12 +20,19 @@ struct EventAnswer {
   std::string html;      // the new content of the root element
   std::string location;  // a route to move to, or empty
   bool replace = false;  // move without a new history entry
+  std::string download;  // an address the page downloads once the answer is shown, or empty
+};
+
+// A file the page downloads: its name and content.
+struct Download {
+  std::string name;
+  std::string content;
 };
 
 class Application {
  public:
   // The preferences live beside the database file, in the configuration folder.
-  explicit Application(std::filesystem::path database_file);
+  explicit Application(std::filesystem::path database_file, HostServices host = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -36,6 +45,12 @@ class Application {
   std::string render(std::string_view route, std::string_view window = {});
   EventAnswer handle_event(std::string_view route, std::string_view window, const FormFields& form);
 
+  // The backup of the data as it is now, to be saved by the page ("Guardar backup").
+  Download backup_download();
+  // Opens a backup file the page sent ("Abrir backup"): the answer is the window's new view, with
+  // "Backup abierto." or the reason at the foot of the module list.
+  EventAnswer open_backup(std::string_view route, std::string_view window, std::string_view file);
+
   // The system's connectivity and the window's visibility, as the host or the page report them.
   void set_online(bool online);
   void set_visible(bool visible);
@@ -46,6 +61,9 @@ class Application {
   std::uint64_t wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
 
  private:
+  EventAnswer protect_computer(std::string_view route, std::string_view window);
+  EventAnswer open_installer(std::string_view route, std::string_view window);
+
   struct State;
   std::unique_ptr<State> state_;
 };

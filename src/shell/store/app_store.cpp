@@ -5,6 +5,7 @@
 #include "access/action_checks.h"
 #include "access/roles.h"
 #include "access/users.h"
+#include "backup/backup_state.h"
 #include "domain/ids.h"
 #include "store/opening/opening_defaults.h"
 #include "sync/pending_deletions.h"
@@ -50,6 +51,7 @@ AppStore::AppStore(store::TableStore& tables, store::Preferences& preferences, C
 AppStore::~AppStore() {
   sync_.reset();
   stop_listening_();
+  backup::forget_backup_state(*this);
 }
 
 void AppStore::set_sync_body(SyncTrigger::Body body) { sync_body_ = std::move(body); }
@@ -155,7 +157,15 @@ void AppStore::queue_pending_deletions(
   sync::queue_pending_deletions(tables_, items);
 }
 
-std::shared_future<SyncResult> AppStore::sincronizar() { return sync_->trigger(); }
+std::shared_future<SyncResult> AppStore::sincronizar() {
+  // Without a server the trigger writes a security copy instead, once the copies run.
+  if (!nube_ && backup::request_security_copy(*this)) {
+    std::promise<SyncResult> done;
+    done.set_value({{"ok", true}});
+    return done.get_future().share();
+  }
+  return sync_->trigger();
+}
 
 ActionResult AppStore::write(const std::function<void()>& work) {
   try {
