@@ -23,7 +23,6 @@ async function registerPaidDelivery(page, quelvo, nombre) {
   await page.getByText("Equivale a $ 500,00").waitFor();
   await page.getByRole("button", { name: /^Completa/ }).click();
   await page.getByRole("button", { name: /^Pagado/ }).click();
-  await page.getByRole("button", { name: "Revisar y guardar" }).click();
   await page.getByRole("button", { name: "Confirmar y guardar" }).click();
   await page.getByRole("status").filter({ hasText: kSaved }).waitFor();
 }
