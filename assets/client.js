@@ -250,6 +250,32 @@ function keepDigitsOnly() {
   });
 }
 
+// A control marked data-posicion asks the device for its position and sends it with the control's
+// event; when the device has no position service, or gives none, the event says so instead.
+function sendPositions() {
+  document.addEventListener("click", (event) => {
+    const control = event.target instanceof Element ? event.target.closest("[data-posicion]") : null;
+    if (!control) return;
+    const send = (values) =>
+      htmx.ajax("POST", "/_/evento", {
+        source: control,
+        target: root,
+        swap: "morph:innerHTML",
+        values: { _evento: control.getAttribute("data-posicion"), ...values },
+      });
+    if (!navigator.geolocation) {
+      send({ _valor: "sin-servicio" });
+      return;
+    }
+    navigator.geolocation.getCurrentPosition(
+      (position) =>
+        send({ latitud: position.coords.latitude, longitud: position.coords.longitude }),
+      () => send({ _valor: "sin-lectura" }),
+      { timeout: 15000 },
+    );
+  });
+}
+
 // The program learns from the page whether the system is online and the window visible.
 function reportConnection() {
   const send = (what) =>
@@ -276,6 +302,7 @@ async function start() {
   followShortcuts();
   keepDigitsOnly();
   sendChosenFiles();
+  sendPositions();
   reportConnection();
   const shownChange = await render();
   followChanges(shownChange);

@@ -59,7 +59,9 @@ shell::ActionResult publicar_recorrido(shell::AppStore& store, const object& rou
   object document = store.marked_document(
       {{"key", "recorrido"}, {"fecha", domain::text_field(route, "fecha")}, {"paradas", *paradas}});
   shell::ActionResult written = store.write([&] { store.tables()["meta"].put(document); });
-  if (written.ok) store.sincronizar();
+  // The phones should have the route when this answers: one sync run is waited for, with the
+  // application's lock let go meanwhile.
+  if (written.ok) store.wait_for(store.sincronizar());
   return written;
 }
 

@@ -17,9 +17,9 @@ inline constexpr std::size_t kMostStops = 80;
 boost::json::object route_document(std::string_view fecha, const boost::json::value& stops,
                                    std::string_view creado);
 
-// publicarRecorrido: stores `fecha` and `paradas` as the shared document `recorrido` and calls
-// the sync trigger. A day without stops is refused and changes nothing. The trigger is not waited
-// for here: actions run under the application's lock, which the sync needs.
+// publicarRecorrido: stores `fecha` and `paradas` as the shared document `recorrido` and waits for
+// one sync run (its result is not part of the answer). A day without stops is refused and changes
+// nothing.
 shell::ActionResult publicar_recorrido(shell::AppStore& store, const boost::json::object& route);
 
 }  // namespace quelvo::backup

@@ -90,6 +90,21 @@ std::string first_of_month(std::string_view day) {
   return std::string(day.substr(0, 8)) + "01";
 }
 
+std::string long_date(std::string_view day) {
+  static constexpr std::string_view kWeekdays[] = {"domingo", "lunes",   "martes", "miércoles",
+                                                   "jueves",  "viernes", "sábado"};
+  static constexpr std::string_view kMonths[] = {"enero",      "febrero", "marzo",     "abril",
+                                                 "mayo",       "junio",   "julio",     "agosto",
+                                                 "septiembre", "octubre", "noviembre", "diciembre"};
+  const std::optional<year_month_day> date = read_day(day);
+  if (!date) return std::string(day);
+  const std::chrono::weekday weekday{sys_days{*date}};
+  return std::string(kWeekdays[weekday.c_encoding()]) + ", " +
+         std::to_string(static_cast<unsigned>(date->day())) + " de " +
+         std::string(kMonths[static_cast<unsigned>(date->month()) - 1]) + " de " +
+         std::to_string(static_cast<int>(date->year()));
+}
+
 std::string display_date(std::string_view day) {
   if (!is_day_text(day)) return std::string(day);
   std::string out;

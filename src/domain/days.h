@@ -25,6 +25,10 @@ std::string first_of_month(std::string_view day);
 // it is rather than hidden.
 std::string display_date(std::string_view day);
 
+// "2026-12-14" reads "lunes, 14 de diciembre de 2026", as people in Argentina write a date in
+// full; text that is not a day is shown as it is.
+std::string long_date(std::string_view day);
+
 // True when the day is not before `from` and not after `to`; an empty bound is open.
 bool in_period(std::string_view day, std::string_view from, std::string_view to);
 

@@ -1,7 +1,13 @@
 // Which screen each route opens. A route that matches none shows its module as not yet available.
+#include "screens/accounts/accounts_screen.h"
+#include "screens/accounts/finance_report_screen.h"
 #include "screens/catalog/catalog_list_screen.h"
 #include "screens/collections/collection_account_screen.h"
 #include "screens/collections/collection_screen.h"
+#include "screens/customers/customer_detail_screen.h"
+#include "screens/customers/customer_list_screen.h"
+#include "screens/customers/portal_screen.h"
+#include "screens/dashboard/dashboard_screen.h"
 #include "screens/data/data_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
@@ -9,6 +15,11 @@
 #include "screens/delivery/delivery_screen.h"
 #include "screens/information/information_screen.h"
 #include "screens/orders/order_taking_screen.h"
+#include "screens/purchases/purchase_screen.h"
+#include "screens/purchases/supplier_account_screen.h"
+#include "screens/sales/seller_views.h"
+#include "screens/sales/visits_screen.h"
+#include "screens/traceability/traceability_screen.h"
 #include "shell/router.h"
 
 namespace quelvo::shell {
@@ -43,6 +54,22 @@ std::vector<RoutedScreen> routed_screens() {
   table.push_back(screen<screens::CollectionAccountScreen>(exactly({"/cobros/cuenta"})));
   table.push_back(
       screen<screens::CatalogListScreen>(exactly({"/vendedores", "/precios", "/proveedores"})));
+  table.push_back(screen<screens::PurchaseScreen>(exactly({"/compras"})));
+  table.push_back(screen<screens::SupplierAccountScreen>(exactly({"/compras/cuenta"})));
+  table.push_back(screen<screens::AccountsScreen>(exactly({"/cuentas", "/tesoreria"})));
+  table.push_back(screen<screens::FinanceReportScreen>(exactly({"/reporte"})));
+  table.push_back(screen<screens::CustomerListScreen>(exactly({"/clientes"})));
+  table.push_back(screen<screens::CustomerDetailScreen>(
+      [](std::string_view path) { return path.starts_with("/clientes/"); }));
+  table.push_back(screen<screens::PortalScreen>(exactly({"/portal"})));
+  table.push_back(screen<screens::TraceabilityScreen>(exactly({"/trazabilidad"})));
+  table.push_back(screen<screens::SellerOrdersScreen>(exactly({"/venta/pedidos"})));
+  table.push_back(screen<screens::SellerDebtsScreen>(exactly({"/venta/deudas"})));
+  table.push_back(screen<screens::SellerCommissionsScreen>(exactly({"/venta/comisiones"})));
+  table.push_back(screen<screens::VisitsScreen>(exactly({"/venta/visitas"})));
+  // Last: the dashboard is also what a route nobody knows shows.
+  table.push_back(screen<screens::DashboardScreen>(
+      [](std::string_view path) { return path == "/" || route_title(path) == "Dashboard"; }));
   return table;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <iostream>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "store/opening/opening_defaults.h"
 #include "store/preferences.h"
 #include "store/table_store.h"
+#include "sync/sync_engine.h"
 #include "ui/html.h"
 
 namespace quelvo::shell {
@@ -47,6 +49,8 @@ struct Application::State {
   Phase phase = Phase::loading;
   store::TableStore tables;
   store::Preferences preferences;
+  std::unique_ptr<sync::SyncEngine> engine;
+  std::atomic<bool> closing{false};
   std::unique_ptr<AppStore> store;
   std::unique_ptr<backup::SecurityCopies> copies;
   WindowSessions windows;
@@ -59,6 +63,8 @@ struct Application::State {
 
   void tick_every_two_minutes(std::stop_token stop);
   std::jthread ticker{[this](std::stop_token stop) { tick_every_two_minutes(stop); }};
+
+  void make_store();
 
   void announce_change() {
     {
@@ -75,7 +81,10 @@ Application::Application(std::filesystem::path database_file, HostServices host)
 Application::~Application() {
   state_->ticker.request_stop();
   state_->ticker.join();
-  // A copy under way needs the lock to finish; it ends before the lock is taken for good.
+  // A run under way takes the lock for its writes: it is aborted and let end first. So does a
+  // security copy under way.
+  state_->closing = true;
+  if (state_->store) state_->store->stop_sync();
   if (state_->copies) state_->copies->stop();
   std::lock_guard lock(state_->mutex);
   state_->copies.reset();
@@ -100,8 +109,7 @@ void Application::boot() {
     std::lock_guard lock(state_->mutex);
     state_->stop_listening =
         state_->tables.subscribe([state = state_.get()] { state->announce_change(); });
-    state_->store = std::make_unique<AppStore>(state_->tables, state_->preferences,
-                                               [] { return std::chrono::system_clock::now(); });
+    state_->make_store();
     backup::backup_state(*state_->store).host = state_->host;
     state_->store->start();
     state_->copies = std::make_unique<backup::SecurityCopies>(*state_->store, state_->mutex);
@@ -111,11 +119,50 @@ void Application::boot() {
   state_->announce_change();
 }
 
+// The sync run works on its own thread and takes the lock only for its reads and writes.
+void Application::State::make_store() {
+  auto clock = [] { return std::chrono::system_clock::now(); };
+  store = std::make_unique<AppStore>(tables, preferences, clock);
+  sync::LocalSide local{tables, preferences,
+                        [this](const std::function<void()>& work) {
+                          std::lock_guard lock(mutex);
+                          work();
+                        },
+                        clock};
+  sync::RestOptions rest;
+  rest.abort = &closing;
+  engine = std::make_unique<sync::SyncEngine>(
+      local, [this] { return store->online(); }, rest);
+  store->set_unlocked([this](const std::function<void()>& work) {
+    mutex.unlock();
+    try {
+      work();
+    } catch (...) {
+      mutex.lock();
+      throw;
+    }
+    mutex.lock();
+  });
+  store->set_client_reset([this] { engine->reset_client(); });
+  store->set_progress_text([this] { return sync::progress_text(engine->progress()); });
+  store->set_sync_body([this] {
+    announce_change();
+    SyncResult result = engine->run();
+    {
+      std::lock_guard lock(mutex);
+      store->set_incremental_reception(engine->probe_known());
+    }
+    announce_change();
+    return result;
+  });
+}
+
 std::string Application::render(std::string_view route, std::string_view window) {
   std::lock_guard lock(state_->mutex);
   switch (state_->phase) {
     case Phase::loading:
-      return loading_screen().str();
+      return loading_screen(state_->store ? state_->store->sync_progress_text() : std::string())
+          .str();
     case Phase::failed:
       return ui::text("No se pudo abrir los datos de Quelvo.").str();
     case Phase::ready:

@@ -57,11 +57,14 @@ struct Router::Screens {
 Router::Router() : screens_(std::make_unique<Screens>()) {}
 Router::~Router() = default;
 
-Html loading_screen() {
-  return element("main", {{"class", "ingreso"}},
-                 {element("section", {{"class", "panel"}},
-                          {element("p", {{"class", "kicker"}}, {text("Quelvo")}),
-                           element("h1", {}, {text("Cargando…")})})});
+Html loading_screen(std::string_view progress) {
+  return element(
+      "main", {{"class", "ingreso"}},
+      {element(
+          "section", {{"class", "panel"}},
+          {element("p", {{"class", "kicker"}}, {text("Quelvo")}),
+           element("h1", {}, {text("Cargando…")}),
+           progress.empty() ? Html() : element("p", {{"role", "status"}}, {text(progress)})})});
 }
 
 Screen& Router::screen_for(ScreenContext& context) {

@@ -3,8 +3,8 @@
 // routed screen inside the desktop frame; and sends each event to the frame or the screen.
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "shell/screen.h"
 
@@ -30,6 +30,7 @@ class Router {
   std::unique_ptr<Screens> screens_;
 };
 
-ui::Html loading_screen();
+// The first sync of a new device may take a while: its progress shows under the title.
+ui::Html loading_screen(std::string_view progress = {});
 
 }  // namespace quelvo::shell

@@ -136,6 +136,24 @@ class MirrorTable {
     for (std::uint32_t position : positions) visit(slots_[position]);
   }
 
+  // Visits the rows from the greatest text of the field down while visit(row) answers true:
+  // through the index when the field is the one kept in order, else by sorting every row first.
+  template <typename F>
+  void for_each_descending(const FieldKey& field, F&& visit) const {
+    if (by_order_ && by_order_->field().id() == field.id()) {
+      by_order_->descending([&](std::uint32_t position) { return visit(slots_[position]); });
+      return;
+    }
+    std::vector<std::uint32_t> positions;
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i]) positions.push_back(static_cast<std::uint32_t>(i));
+    std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return slots_[a][field].str() > slots_[b][field].str();
+    });
+    for (std::uint32_t position : positions)
+      if (!visit(slots_[position])) return;
+  }
+
   // Shows the watcher every row now in the table, then keeps it in step until unwatch.
   void watch(RowWatcher& watcher);
   void unwatch(RowWatcher& watcher);

@@ -35,6 +35,14 @@ class OrderedIndex {
                                      const std::vector<Row>& slots) const;
   // The positions of the rows whose text is exactly `text`, ascending (table order).
   std::vector<std::uint32_t> reading(std::string_view text, const std::vector<Row>& slots) const;
+  // Calls visit(position) from the greatest text down (the later position first among equal
+  // texts) while it answers true: the latest rows of years of them, without sorting them all.
+  template <class F>
+  void descending(F&& visit) const {
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block)
+      for (auto entry = block->rbegin(); entry != block->rend(); ++entry)
+        if (!visit(*entry)) return;
+  }
 
  private:
   using Block = std::vector<std::uint32_t>;

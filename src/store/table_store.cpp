@@ -11,14 +11,15 @@ namespace {
 // The lookups that run on every correction or render, over tables that grow by the million, are
 // kept indexed: a delivery's or a collection's split rows by its id, the records a period's reports
 // read by their day (so a month's figures read that month's rows only), the purchases still
-// unpaid, and the orders by state (the few still open among years of delivered ones).
+// unpaid, the orders by state (the few still open among years of delivered ones), and the
+// deliveries and collections of one customer, which the customer's page and traceability list.
 struct TableIndexes {
   std::string_view table;
   IndexedFields fields;
 };
 constexpr TableIndexes kTableIndexes[] = {
-    {"entregas", {.by_order = "fecha"}},
-    {"cobros", {.by_order = "fecha"}},
+    {"entregas", {.by_text = "cliente_id", .by_order = "fecha"}},
+    {"cobros", {.by_text = "cliente_id", .by_order = "fecha"}},
     {"repartos", {.by_text = "origen_id"}},
     {"compras", {.by_order = "fecha", .by_false = "pagada"}},
     {"movimientos", {.by_order = "fecha"}},

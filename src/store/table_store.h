@@ -89,6 +89,12 @@ class TableHandle {
   }
   // Whether for_each_with_text finds rows of this field without a walk.
   bool indexes(const FieldKey& field) const { return table_->indexes(field); }
+  // The rows from the greatest text of the field down, while visit(row) answers true; the latest
+  // `fecha` first through the index by day.
+  template <typename F>
+  void for_each_descending(const FieldKey& field, F&& visit) const {
+    table_->for_each_descending(field, std::forward<F>(visit));
+  }
   // The rows whose field holds exactly this value, in table order; see `where` for the indexes.
   template <typename F>
   void for_each_equal(const FieldKey& field, const boost::json::value& value, F&& visit) const {

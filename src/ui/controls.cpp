@@ -45,6 +45,7 @@ Html event_form(std::string_view event, std::initializer_list<Html> children,
 Html field(std::string_view caption, std::string_view name, const InputOptions& o,
            std::string_view help) {
   std::string id = field_id(name);
+  if (o.version > 0) id += "-" + std::to_string(o.version);
   std::vector<Attr> attrs = {{"id", id},
                              {"name", std::string(name)},
                              {"type", std::string(o.type)},

@@ -24,11 +24,14 @@ struct InputOptions {
   std::string_view value;
   std::string_view placeholder;
   int max_length = 0;
-  std::string_view input_mode;     // numeric, decimal, tel
+  std::string_view input_mode;  // numeric, decimal, tel
   std::string_view autocomplete = "off";
   bool autofocus = false;
-  bool digits_only = false;        // drop every non-digit as it is typed
-  std::string_view live_event;     // re-render while typing
+  bool digits_only = false;     // drop every non-digit as it is typed
+  std::string_view live_event;  // re-render while typing
+  // Raised each time the program itself sets the value, so the page takes the new input rather
+  // than keeping what the person had typed into the old one.
+  int version = 0;
 };
 
 // A caption, the input and an optional help text below it.

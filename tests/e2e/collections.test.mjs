@@ -2,27 +2,16 @@
 // /cobros, and /cobros/cuenta no longer lists them.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { openWithAdministrator } from "./support/first_administrator.mjs";
 import { holdEvent } from "./support/held_requests.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
-import { newProfile, openQuelvo, sql } from "./support/session.mjs";
+import { newProfile, sql } from "./support/session.mjs";
+import { openWithRows } from "./support/stored_rows.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
 
-const stamp = "2026-01-01T00:00:00.000Z";
-
-// Rows as another device would have left them, written while the program is stopped.
-function storeRows(profile, rows) {
-  const values = rows
-    .map(([tabla, datos]) => {
-      const text = JSON.stringify({ updated_at: stamp, sync_state: "synced", ...datos });
-      return `('${tabla}', '${datos.id}', '${text.replaceAll("'", "''")}')`;
-    })
-    .join(", ");
-  sql(profile, `INSERT INTO filas (tabla, clave, datos) VALUES ${values}`);
-}
+const openWith = (session, rows) => openWithRows(browser, session, rows);
 
 const owingCustomer = (nombre) => [
   ["clientes", { id: "c1", nombre, telefono: "", modalidad: "contrarreembolso" }],
@@ -34,17 +23,6 @@ const owingCustomer = (nombre) => [
     },
   ],
 ];
-
-// A program whose store holds the given rows, opened with the administrator still signed in (the
-// signed-in user is kept across restarts).
-async function openWith(session, rows) {
-  const first = await openWithAdministrator(browser, session);
-  await first.quelvo.stop();
-  storeRows(session.profile, rows);
-  const opened = await openQuelvo(browser, session);
-  await opened.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
-  return opened;
-}
 
 test("a customer who owes 400,00 pays them on /cobros and owes nothing on /cobros/cuenta", async () => {
   const session = newProfile();

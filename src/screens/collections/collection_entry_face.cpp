@@ -10,6 +10,8 @@
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
 #include "screens/collections/collection_lists.h"
+#include "screens/common/latest_changed.h"
+#include "screens/common/office_parts.h"
 #include "ui/controls.h"
 
 namespace quelvo::screens {
@@ -23,20 +25,7 @@ constexpr std::size_t kChoices = 6;
 constexpr std::size_t kRecent = 6;
 
 std::int64_t debt(ScreenContext& context, std::string_view cliente_id) {
-  return domain::customer_debt(cliente_id, context.store.tables()["entregas"],
-                               context.store.tables()["cobros"]);
-}
-
-// Green for a customer up to date, blue for one on account, amber for a difference left unpaid.
-std::string_view tone(std::string_view codigo) {
-  if (codigo == "al_dia") return "bien";
-  if (codigo == "cuenta_corriente") return "info";
-  return "atencion";
-}
-
-Html pill(const domain::CustomerState& state) {
-  return element("span", {{"class", "pildora tono-" + std::string(tone(state.codigo))}},
-                 {text(state.texto)});
+  return context.store.debts().debt(cliente_id);
 }
 
 std::string debt_line(std::int64_t owed) {
@@ -48,7 +37,7 @@ std::string debt_line(std::int64_t owed) {
 Html customer_block(const store::Row& cliente, std::int64_t owed) {
   return element("div", {{"class", "bloque-destacado"}},
                  {element("strong", {}, {text(cliente[domain::key::nombre].str())}),
-                  pill(domain::customer_state(cliente, owed)),
+                  customer_state_pill(domain::customer_state(cliente, owed)),
                   element("p", {{"class", "monto-grande"}},
                           {text(domain::format_money(std::max<std::int64_t>(owed, 0)))}),
                   element("p", {}, {text(debt_line(owed))}),
@@ -72,8 +61,7 @@ Html choice_button(const store::Row& cliente, std::int64_t owed) {
 
 Html customer_search(ScreenContext& context) {
   const std::string search = context.window.value("buscar");
-  domain::CustomerDebts debts =
-      domain::customer_debts(context.store.tables()["entregas"], context.store.tables()["cobros"]);
+  const domain::CustomerDebts& debts = context.store.debts().debts();
   std::vector<Html> choices;
   for (const store::Row& cliente :
        customer_choices(context.store.tables()["clientes"], search, kChoices))
@@ -116,7 +104,7 @@ Html recent_row(ScreenContext& context, const store::Row& cobro) {
 }
 
 Html recent_collections(ScreenContext& context) {
-  std::vector<store::Row> latest = latest_collections(context.store.tables()["cobros"], kRecent);
+  std::vector<store::Row> latest = latest_changed(context.store.tables()["cobros"], kRecent);
   Html list = element("p", {{"class", "vacio"}}, {text("Aún no hay cobros.")});
   if (!latest.empty()) {
     std::vector<Html> rows;

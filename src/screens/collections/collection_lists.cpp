@@ -8,11 +8,6 @@
 #include "domain/spanish_order.h"
 
 namespace quelvo::screens {
-namespace {
-
-const store::FieldKey kUpdatedAt{"updated_at"};
-
-}  // namespace
 
 std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string_view search,
                                          std::size_t limit) {
@@ -28,18 +23,6 @@ std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string
   });
   if (found.size() > limit) found.resize(limit);
   return found;
-}
-
-std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t count) {
-  std::vector<store::Row> all;
-  cobros.for_each([&](const store::Row& cobro) { all.push_back(cobro); });
-  const std::size_t kept = std::min(count, all.size());
-  std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(kept), all.end(),
-                    [](const store::Row& a, const store::Row& b) {
-                      return a[kUpdatedAt].str() > b[kUpdatedAt].str();
-                    });
-  all.resize(kept);
-  return all;
 }
 
 RowsByCustomer rows_by_customer(domain::RowSource entregas, domain::RowSource cobros) {

@@ -1,6 +1,6 @@
 #pragma once
-// The lists the collections screens show: the customers a search offers, the latest collections,
-// and the customers who owe money.
+// The lists the collections screens show: the customers a search offers and the customers who
+// owe money.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,9 +14,6 @@ namespace quelvo::screens {
 // search), in Spanish order of their names, at most `limit`.
 std::vector<store::Row> customer_choices(domain::RowSource clientes, std::string_view search,
                                          std::size_t limit);
-
-// The `count` collections changed last (by `updated_at`), newest first, whatever their `fecha`.
-std::vector<store::Row> latest_collections(domain::RowSource cobros, std::size_t count);
 
 struct Debtor {
   store::Row cliente;

@@ -6,6 +6,7 @@
 #include "domain/text.h"
 #include "screens/collections/collection_entry_face.h"
 #include "screens/collections/collection_review.h"
+#include "screens/common/office_parts.h"
 #include "shell/actions/collection_actions.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -32,11 +33,6 @@ void open_once(ScreenContext& context) {
 
 bool confirming(ScreenContext& context) { return context.window.value("paso") == "confirmar"; }
 
-Html summary_row(std::string_view caption, std::string_view value) {
-  return element("div", {{"class", "fila"}},
-                 {element("dt", {}, {text(caption)}), element("dd", {}, {text(value)})});
-}
-
 Html confirmation_face(ScreenContext& context) {
   const store::Row* cliente = selected_customer(context);
   std::string detalle(domain::trim(context.window.value("detalle")));
@@ -48,12 +44,8 @@ Html confirmation_face(ScreenContext& context) {
   return element("dl", {{"class", "resumen"}}, std::move(rows)) +
          element("p", {{"class", "nota"}},
                  {text("Este cobro no se puede modificar. Se distribuye entre las 4 cuentas.")}) +
-         event_form(
-             "cobros.confirmar",
-             {error_banner(context.window.value("error")),
-              element("button", {{"type", "submit"}, {"class", "boton principal"}},
-                      {element("span", {{"class", "si-libre"}}, {text("Confirmar y guardar")}),
-                       element("span", {{"class", "si-ocupado"}}, {text("Guardando…")})})});
+         event_form("cobros.confirmar",
+                    {error_banner(context.window.value("error")), save_button()});
 }
 
 void keep_typed(EventContext& context) {

@@ -20,6 +20,9 @@ Html refresh_control(ScreenContext& context) {
 }
 
 Html connection_line(ScreenContext& context) {
+  std::string progress = context.store.sync_progress_text();
+  if (!progress.empty())
+    return element("p", {{"class", "conexion tono-ok"}, {"role", "status"}}, {text(progress)});
   ConnectionNotice notice = context.store.connection_notice();
   if (notice.text.empty()) return {};
   return element("p", {{"class", "conexion tono-" + notice.tone}, {"role", "status"}},

@@ -41,6 +41,7 @@ AppStore::AppStore(store::TableStore& tables, store::Preferences& preferences, C
       preferences_(preferences),
       clock_(std::move(clock)),
       balances_(tables),
+      debts_(tables),
       customers_by_name_(tables, "clientes", "nombre") {
   sync_ = std::make_unique<SyncTrigger>([this] {
     return sync_body_ ? sync_body_() : SyncResult{{"ok", true}};
@@ -62,6 +63,11 @@ void AppStore::start() {
   } catch (const std::exception&) {
     // The start goes on: what the defaults could not write is written on the next start.
   }
+  try {
+    sync::apply_factory_server(preferences_);
+  } catch (const std::exception&) {
+    // Preferences that cannot be written: the factory server is still in force for this start.
+  }
   nube_ = sync::settings_in_force(preferences_).has_value();
   boost::json::object users = document_object("usuarios");
   if (auto repaired = access::stamp_repair(users, now_stamp())) {
@@ -70,7 +76,7 @@ void AppStore::start() {
   load_signed_in_user();
   if (online_ && (nube_ || pendientes() > 0)) {
     auto run = sincronizar();
-    if (access::users_of(users).empty()) run.wait();
+    if (access::users_of(users).empty()) wait_for(run);
   }
   users_seen_ = document("usuarios") ? *document("usuarios") : store::Row();
   ready_ = true;
@@ -164,7 +170,20 @@ std::shared_future<SyncResult> AppStore::sincronizar() {
     done.set_value({{"ok", true}});
     return done.get_future().share();
   }
+  if (!sync_) {
+    std::promise<SyncResult> closed;
+    closed.set_value({{"ok", false}, {"error", "El programa se cerró."}});
+    return closed.get_future().share();
+  }
   return sync_->trigger();
+}
+
+SyncResult AppStore::wait_for(const std::shared_future<SyncResult>& run) {
+  if (unlocked_)
+    unlocked_([&] { run.wait(); });
+  else
+    run.wait();
+  return run.get();
 }
 
 ActionResult AppStore::write(const std::function<void()>& work) {

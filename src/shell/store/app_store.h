@@ -17,6 +17,7 @@
 #include "access/signed_in_user.h"
 #include "domain/kept_name_order.h"
 #include "domain/money/kept_balances.h"
+#include "domain/money/kept_debts.h"
 #include "shell/store/action_result.h"
 #include "shell/store/sync_trigger.h"
 #include "store/preferences.h"
@@ -60,7 +61,8 @@ class AppStore {
   AppStore& operator=(const AppStore&) = delete;
 
   // The start sequence: opening defaults again, server setting, users stamp repair, first sync,
-  // `ready`. Reads the signed-in user kept across restarts.
+  // `ready`. Reads the signed-in user kept across restarts. When it must wait for the first sync
+  // (no users yet), it waits with the application's lock released, since the run needs it.
   void start();
 
   // ---- state ----
@@ -80,6 +82,8 @@ class AppStore {
   std::size_t pendientes() const;
   // The four account balances, kept as rows are written rather than added up on each read.
   const domain::KeptBalances& balances() const { return balances_; }
+  // Every customer's debt, kept the same way.
+  const domain::KeptDebts& debts() const { return debts_; }
   // The customers in Spanish order of their names, sorted again only after they change.
   const domain::KeptNameOrder& customers_by_name() const { return customers_by_name_; }
   ConnectionNotice connection_notice() const;
@@ -103,6 +107,25 @@ class AppStore {
   // Starts a sync run without waiting (or joins the one waiting).
   std::shared_future<SyncResult> sincronizar();
   void set_sync_body(SyncTrigger::Body body);
+  // Lets a run under way end and starts no other; call without the application's lock.
+  void stop_sync() { sync_.reset(); }
+  // Waits for a run with the application's lock released (the caller holds it), so the run can
+  // take it for its writes meanwhile.
+  SyncResult wait_for(const std::shared_future<SyncResult>& run);
+  // How to release the application's lock while waiting; by default nothing is released.
+  using Unlocked = std::function<void(const std::function<void()>&)>;
+  void set_unlocked(Unlocked unlocked) { unlocked_ = std::move(unlocked); }
+  // What a change of server needs of the sync engine: forgetting the REST client.
+  void set_client_reset(std::function<void()> reset) { reset_client_ = std::move(reset); }
+  void reset_client() {
+    if (reset_client_) reset_client_();
+  }
+  void set_nube(bool nube) { nube_ = nube; }
+  // While a run is under way: that it is syncing and, on a large exchange, how far it got.
+  void set_progress_text(std::function<std::string()> text) { progress_text_ = std::move(text); }
+  std::string sync_progress_text() const {
+    return progress_text_ ? progress_text_() : std::string();
+  }
 
   // ---- the signed-in user ----
   void sign_in(const access::SignedInUser& user);
@@ -127,6 +150,7 @@ class AppStore {
   store::Preferences& preferences_;
   Clock clock_;
   domain::KeptBalances balances_;
+  domain::KeptDebts debts_;
   domain::KeptNameOrder customers_by_name_;
   access::SignedInUser user_;
   bool ready_ = false;
@@ -139,6 +163,9 @@ class AppStore {
   store::Row users_seen_;
   std::function<void()> stop_listening_;
   SyncTrigger::Body sync_body_;
+  Unlocked unlocked_;
+  std::function<void()> reset_client_;
+  std::function<std::string()> progress_text_;
   std::unique_ptr<SyncTrigger> sync_;
 };
 
