@@ -68,10 +68,50 @@ function configureHtmx() {
     const focus = xhr?.getResponseHeader("X-Quelvo-Foco");
     if (focus) root.querySelector(`[name="${CSS.escape(focus)}"]`)?.focus();
     const route = xhr?.getResponseHeader("X-Quelvo-Ir");
+    const download = xhr?.getResponseHeader("X-Quelvo-Descarga");
+    if (download) saveDownload(download);
     if (!route || route === currentRoute()) return;
     if (xhr.getResponseHeader("X-Quelvo-Reemplazar")) history.replaceState(null, "", route);
     else history.pushState(null, "", route);
     window.scrollTo(0, 0);
+  });
+}
+
+// The program offers a file (a backup) at this address; the browser, or the window, saves it under
+// the name the program gives it.
+function saveDownload(address) {
+  const link = document.createElement("a");
+  link.href = address;
+  link.download = "";
+  document.body.append(link);
+  link.click();
+  link.remove();
+}
+
+// A file input marked data-subir sends the chosen file, as it is, to that address once the person
+// accepts its data-confirmar question; the answer is the new view. The input is emptied at once,
+// so the same file can be chosen again.
+function sendChosenFiles() {
+  document.addEventListener("change", async (event) => {
+    const input = event.target;
+    if (!(input instanceof HTMLInputElement) || !input.hasAttribute("data-subir")) return;
+    const file = input.files?.[0];
+    input.value = "";
+    if (!file) return;
+    const question = input.getAttribute("data-confirmar");
+    if (question && !window.confirm(question)) return;
+    try {
+      const answer = await fetch(input.getAttribute("data-subir"), {
+        method: "POST",
+        credentials: "same-origin",
+        headers: { ...programHeaders(), "Content-Type": "application/octet-stream" },
+        body: file,
+      });
+      if (!answer.ok) throw new Error(`archivo: ${answer.status}`);
+      morphView(await answer.text());
+    } catch (error) {
+      console.warn("Quelvo:", error);
+    }
   });
 }
 
@@ -344,6 +384,7 @@ async function start() {
   followShortcuts();
   keepDigitsOnly();
   printOnRequest();
+  sendChosenFiles();
   sendPositions();
   reportConnection();
   const shownChange = await render();

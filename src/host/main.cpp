@@ -21,10 +21,8 @@ using namespace quelvo;
 // screen appears at once, showing that it is loading.
 class Session {
  public:
-  explicit Session(int port)
-      : application_(
-            host::config_folder() / "quelvo.db",
-            host::arca_relay_through({.arca_network = host::arca_network_from_environment()})),
+  Session(int port, shell::HostServices services)
+      : application_(host::config_folder() / "quelvo.db", std::move(services)),
         boot_([this] { boot(); }),
         server_(application_, port) {}
 
@@ -47,6 +45,33 @@ class Session {
   host::server::LoopbackServer server_;
 };
 
+// What the program itself offers the interface in both ways of showing it.
+shell::HostServices program_services() {
+  shell::HostServices services;
+  services.daily_copy = [](std::string_view nombre, std::string_view contenido) {
+    host::CommandAnswer answer = host::save_daily_copy(nombre, contenido, host::data_folder);
+    if (answer.is_rejection()) return shell::HostAnswer{false, answer.rejection()};
+    return shell::HostAnswer{true, std::string(answer.answer().as_string())};
+  };
+  services.open_installer = [](std::string_view ruta) {
+    host::CommandAnswer answer = host::open_installer(ruta, host::start_detached);
+    if (answer.is_rejection()) return shell::HostAnswer{false, answer.rejection()};
+    return shell::HostAnswer{true, {}};
+  };
+  services.arca_relay =
+      host::arca_relay_through({.arca_network = host::arca_network_from_environment()});
+  services.version = std::string(host::application_version());
+  return services;
+}
+
+// The window adds its native choosers.
+shell::HostServices window_services(host::platform::Window& window) {
+  shell::HostServices services = program_services();
+  services.choose_folder = [&window] { return window.choose_folder(); };
+  services.choose_installer = [&window] { return window.choose_file("Instalador", "exe"); };
+  return services;
+}
+
 int show_window(const host::CommandLine& command) {
   // The window comes first: without a display nothing else should start.
   Session* shown = nullptr;
@@ -54,7 +79,7 @@ int show_window(const host::CommandLine& command) {
       {.title = "Quelvo", .width = 1280, .height = 800, .on_connectivity = [&shown](bool online) {
          if (shown) shown->application().set_online(online);
        }});
-  Session session(command.port);
+  Session session(command.port, window_services(*window));
   shown = &session;
   window->run(session.address());
   return 0;
@@ -62,7 +87,7 @@ int show_window(const host::CommandLine& command) {
 
 int serve(const host::CommandLine& command) {
   host::platform::catch_stop_requests();
-  Session session(command.port);
+  Session session(command.port, program_services());
   std::cout << session.address() << std::endl;
   host::platform::wait_for_stop_request();
   return 0;

@@ -9,6 +9,7 @@
 #include "screens/customers/customer_list_screen.h"
 #include "screens/customers/portal_screen.h"
 #include "screens/dashboard/dashboard_screen.h"
+#include "screens/data/data_screen.h"
 #include "screens/database/base_screen.h"
 #include "screens/deliveries/day_deliveries_screen.h"
 #include "screens/deliveries/dispatch_screen.h"
@@ -53,6 +54,7 @@ RoutedScreen screen(std::function<bool(std::string_view)> matches) {
 std::vector<RoutedScreen> routed_screens() {
   std::vector<RoutedScreen> table;
   table.push_back(screen<screens::InformationScreen>(exactly({"/informacion"})));
+  table.push_back(screen<screens::DataScreen>(exactly({"/archivo"})));
   table.push_back(screen<screens::DeliveryScreen>(exactly({"/entrega/nueva"})));
   table.push_back(screen<screens::DayDeliveriesScreen>(exactly({"/hoy"})));
   table.push_back(screen<screens::DispatchScreen>(exactly({"/despachos"})));

@@ -6,6 +6,14 @@
 #include <mutex>
 #include <thread>
 
+#include "backup/backup_document.h"
+#include "backup/backup_reader.h"
+#include "backup/backup_state.h"
+#include "backup/copy_actions.h"
+#include "backup/data_controls.h"
+#include "backup/restore.h"
+#include "backup/security_copies.h"
+#include "backup/update_notice.h"
 #include "shell/actions/invoicing_access.h"
 #include "shell/router.h"
 #include "shell/store/app_store.h"
@@ -20,16 +28,24 @@ namespace quelvo::shell {
 
 enum class Phase { loading, ready, failed };
 
+namespace {
+EventAnswer showing(std::string html) {
+  EventAnswer answer;
+  answer.html = std::move(html);
+  return answer;
+}
+}  // namespace
+
 // Screens, events and actions run under `mutex`. Change notifications only touch the counter,
 // which has a lock of its own, so a write made under `mutex` can announce itself at once.
 struct Application::State {
-  State(std::filesystem::path file, invoicing::ArcaRelay relay)
+  State(std::filesystem::path file, HostServices services)
       : database_file(std::move(file)),
-        arca_relay(std::move(relay)),
+        host(std::move(services)),
         preferences(database_file.parent_path()) {}
 
   std::filesystem::path database_file;
-  invoicing::ArcaRelay arca_relay;
+  HostServices host;
   std::mutex mutex;
   Phase phase = Phase::loading;
   store::TableStore tables;
@@ -37,6 +53,7 @@ struct Application::State {
   std::unique_ptr<sync::SyncEngine> engine;
   std::atomic<bool> closing{false};
   std::unique_ptr<AppStore> store;
+  std::unique_ptr<backup::SecurityCopies> copies;
   WindowSessions windows;
   Router router;
   std::function<void()> stop_listening;
@@ -59,9 +76,6 @@ struct Application::State {
   }
 };
 
-Application::Application(std::filesystem::path database_file, invoicing::ArcaRelay arca_relay)
-    : state_(std::make_unique<State>(std::move(database_file), std::move(arca_relay))) {}
-
 namespace {
 
 // An action waiting for ARCA runs under the store's mutex; the wait itself must not hold it, so
@@ -82,14 +96,20 @@ invoicing::ArcaRelay released_while_waiting(std::mutex& mutex, invoicing::ArcaRe
 
 }  // namespace
 
+Application::Application(std::filesystem::path database_file, HostServices host)
+    : state_(std::make_unique<State>(std::move(database_file), std::move(host))) {}
+
 Application::~Application() {
   state_->ticker.request_stop();
   state_->ticker.join();
-  // A run under way takes the lock for its writes: it is aborted and let end first.
+  // A run under way takes the lock for its writes: it is aborted and let end first. So does a
+  // security copy under way.
   state_->closing = true;
   if (state_->store) state_->store->stop_sync();
+  if (state_->copies) state_->copies->stop();
   std::lock_guard lock(state_->mutex);
   if (state_->store) detach_invoicing(*state_->store);
+  state_->copies.reset();
   state_->store.reset();
   if (state_->stop_listening) state_->stop_listening();
 }
@@ -112,9 +132,13 @@ void Application::boot() {
     state_->stop_listening =
         state_->tables.subscribe([state = state_.get()] { state->announce_change(); });
     state_->make_store();
-    attach_invoicing(*state_->store, {released_while_waiting(state_->mutex, state_->arca_relay),
-                                      state_->database_file.parent_path() / "clave_datos"});
+    attach_invoicing(*state_->store,
+                     {released_while_waiting(state_->mutex, state_->host.arca_relay),
+                      state_->database_file.parent_path() / "clave_datos"});
+    backup::backup_state(*state_->store).host = state_->host;
     state_->store->start();
+    state_->copies = std::make_unique<backup::SecurityCopies>(*state_->store, state_->mutex);
+    backup::follow_copies_at_start(*state_->store);
     state_->phase = Phase::ready;
   }
   state_->announce_change();
@@ -200,6 +224,8 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
     state_->announce_change();
     return {render(route, window)};
   }
+  if (event == backup::kProtectEvent) return protect_computer(route, window);
+  if (event == backup::kOpenInstallerEvent) return open_installer(route, window);
   EventAnswer answer;
   {
     std::lock_guard lock(state_->mutex);
@@ -211,6 +237,7 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
     answer.replace = context.replace_location;
     answer.to_top = context.to_top;
     answer.focus = std::move(context.focus);
+    answer.download = backup::take_download(context.window);
   }
   answer.html = render(answer.location.empty() ? route : answer.location, window);
   return answer;
@@ -220,6 +247,60 @@ std::optional<DownloadFile> Application::download(const DownloadParameters& para
   std::lock_guard lock(state_->mutex);
   if (state_->phase != Phase::ready) return std::nullopt;
   return download_for(*state_->store, parameters);
+}
+
+// "Proteger la computadora": the folder chooser waits for the person, so it runs without the lock.
+EventAnswer Application::protect_computer(std::string_view route, std::string_view window) {
+  ActionResult result = ActionResult::failure(std::string(backup::kNoFolderChooser));
+  if (state_->host.choose_folder) {
+    std::optional<std::filesystem::path> chosen = state_->host.choose_folder();
+    std::lock_guard lock(state_->mutex);
+    if (state_->phase != Phase::ready) return {};
+    result = backup::fijar_carpeta(*state_->store, chosen);
+  }
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->windows.get(window).mensaje_pie = result.ok ? "Copia protegida." : result.error;
+  }
+  state_->announce_change();
+  return showing(render(route, window));
+}
+
+// The installer's file dialog waits for the person too.
+EventAnswer Application::open_installer(std::string_view route, std::string_view window) {
+  backup::InstallerOutcome outcome = backup::open_new_installer(state_->host);
+  {
+    std::lock_guard lock(state_->mutex);
+    boost::json::object& values = state_->windows.get(window).values;
+    values[backup::kInstallerOkValue] = outcome.ok;
+    values[backup::kInstallerErrorValue] = outcome.error;
+  }
+  return showing(render(route, window));
+}
+
+Download Application::backup_download() {
+  backup::BackupSource source;
+  std::string creado;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->phase != Phase::ready) return {};
+    source = backup::gather_backup_source(state_->tables);
+    creado = state_->store->now_stamp();
+  }
+  return {backup::backup_file_name(creado), backup::backup_text(source, creado)};
+}
+
+EventAnswer Application::open_backup(std::string_view route, std::string_view window,
+                                     std::string_view file) {
+  // Reading a large file takes a while and needs none of the data, so actions go on meanwhile.
+  backup::BackupReading reading = backup::read_backup_file(file);
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->phase != Phase::ready) return {};
+    ActionResult result = backup::restore_backup(*state_->store, reading);
+    state_->windows.get(window).mensaje_pie = result.ok ? "Backup abierto." : result.error;
+  }
+  return showing(render(route, window));
 }
 
 void Application::set_online(bool online) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "invoicing/arca_relay.h"
 #include "shell/downloads.h"
+#include "shell/store/host_services.h"
 
 namespace quelvo::shell {
 
@@ -23,13 +23,20 @@ struct EventAnswer {
   bool replace = false;    // move without a new history entry
   bool to_top = false;     // show the page from its top
   std::string focus{};     // the name of the field that takes the keyboard focus, if any
+  std::string download{};  // an address the page downloads once the answer is shown, or empty
+};
+
+// A file the page downloads: its name and content.
+struct Download {
+  std::string name{};
+  std::string content{};
 };
 
 class Application {
  public:
   // The preferences live beside the database file, in the configuration folder.
-  // ARCA is reached through `arca_relay` (the host's relay command); none means unreachable.
-  explicit Application(std::filesystem::path database_file, invoicing::ArcaRelay arca_relay = {});
+  // The host's services, ARCA's relay among them; none means a browser without a host.
+  explicit Application(std::filesystem::path database_file, HostServices host = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -44,6 +51,11 @@ class Application {
 
   // A file to hand to the download, asked for by the parameters of its address.
   std::optional<DownloadFile> download(const DownloadParameters& parameters);
+  // The backup of the data as it is now, to be saved by the page ("Guardar backup").
+  Download backup_download();
+  // Opens a backup file the page sent ("Abrir backup"): the answer is the window's new view, with
+  // "Backup abierto." or the reason at the foot of the module list.
+  EventAnswer open_backup(std::string_view route, std::string_view window, std::string_view file);
 
   // The system's connectivity and the window's visibility, as the host or the page report them.
   void set_online(bool online);
@@ -55,6 +67,9 @@ class Application {
   std::uint64_t wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
 
  private:
+  EventAnswer protect_computer(std::string_view route, std::string_view window);
+  EventAnswer open_installer(std::string_view route, std::string_view window);
+
   struct State;
   std::unique_ptr<State> state_;
 };

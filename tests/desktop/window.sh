@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: one window titled "Quelvo" with an inner size of 1280x800 that shows
-# the first screen (saved as escritorio.png for a person to look at), closes cleanly on SIGTERM,
-# and without a display the program says why it cannot open.
+# the first screen (saved as escritorio.png for a person to look at), writes the day's security
+# copy under copias, closes cleanly on SIGTERM, and without a display the program says why it
+# cannot open.
 #
 #   tests/desktop/window.sh PROGRAM ARTIFACTS_FOLDER
 set -euo pipefail
@@ -58,6 +59,14 @@ check_window() {
     fail "la ventana quedó en blanco"
   import -window root "$artifacts/escritorio.png"
   echo "captura: $artifacts/escritorio.png"
+
+  # The first security copy follows the start by a moment, named by the Buenos Aires day.
+  local day
+  day=$(TZ=America/Argentina/Buenos_Aires date +%F)
+  local copy=$profile/ar.quelvo.escritorio/copias/Quelvo-$day.quelvo
+  wait_until 300 test -s "$copy" || fail "no apareció la copia del día $copy"
+  [[ $(head -c 9 "$copy") == "QUELVO 1"* ]] || fail "la copia del día no empieza con QUELVO 1"
+  echo "ok: copia del día en $copy"
 
   kill -TERM "$pid"
   local status=0

@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 
 #include <csignal>
+#include <future>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -140,6 +141,58 @@ gboolean GtkWebWindow::on_stop_request(gpointer self) {
 void GtkWebWindow::on_destroy(GtkWidget*, gpointer self) {
   static_cast<GtkWebWindow*>(self)->window_ = nullptr;
   gtk_main_quit();
+}
+
+namespace {
+
+struct ChooserRequest {
+  GtkWindow* parent;
+  GtkFileChooserAction action;
+  const char* title;
+  GtkFileFilter* filter;  // taken by the chooser, or null
+  std::promise<std::optional<std::string>> chosen;
+};
+
+gboolean show_chooser(gpointer data) {
+  auto* request = static_cast<ChooserRequest*>(data);
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      request->title, request->parent, request->action, "_Elegir", "_Cancelar");
+  if (request->filter) gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), request->filter);
+  std::optional<std::string> chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+    if (char* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {
+      chosen = path;
+      g_free(path);
+    }
+  }
+  g_object_unref(chooser);
+  request->chosen.set_value(std::move(chosen));
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+std::optional<std::string> GtkWebWindow::run_chooser(GtkFileChooserAction action, const char* title,
+                                                     GtkFileFilter* filter) {
+  ChooserRequest request{GTK_WINDOW(window_), action, title, filter, {}};
+  auto answer = request.chosen.get_future();
+  g_main_context_invoke(nullptr, show_chooser, &request);
+  return answer.get();
+}
+
+std::optional<std::filesystem::path> GtkWebWindow::choose_folder() {
+  std::optional<std::string> chosen =
+      run_chooser(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "Carpeta para las copias", nullptr);
+  if (!chosen) return std::nullopt;
+  return std::filesystem::path(*chosen);
+}
+
+std::optional<std::string> GtkWebWindow::choose_file(const std::string& filter_name,
+                                                     const std::string& extension) {
+  GtkFileFilter* filter = gtk_file_filter_new();
+  gtk_file_filter_set_name(filter, filter_name.c_str());
+  gtk_file_filter_add_pattern(filter, ("*." + extension).c_str());
+  return run_chooser(GTK_FILE_CHOOSER_ACTION_OPEN, filter_name.c_str(), filter);
 }
 
 std::unique_ptr<Window> open_window(const WindowSettings& settings) {

@@ -1,8 +1,10 @@
 #pragma once
 // The program's one window, as main() sees it on every platform. Each platform brings its own
 // implementation in this folder (GTK with WebKitGTK here; WebView2 on Windows).
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +32,13 @@ class Window {
   // the program is asked to end (Ctrl+C, SIGTERM or the system's equivalent). Links that leave
   // the program open in the system's browser.
   virtual void run(const std::string& address) = 0;
+
+  // The native choosers, callable from any thread while run() goes on: each waits for the
+  // person's answer, nothing when the dialog is closed without a choice.
+  virtual std::optional<std::filesystem::path> choose_folder() = 0;
+  // One file, offered through one filter with that name and extension (without the dot).
+  virtual std::optional<std::string> choose_file(const std::string& filter_name,
+                                                 const std::string& extension) = 0;
 };
 
 // Creates the window and its web view, not yet shown. Throws WindowError.

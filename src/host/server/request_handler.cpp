@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,7 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
   if (path == "/_/vista") return view(request, response);
   if (path == "/_/cambios") return changes(request, response);
   if (path == "/_/descarga") return download(request, response);
+  if (path == "/_/respaldo") return backup(response);
   if (const auto* file = find_embedded_file(path)) {
     return path == kStartPage ? send_start_page(request, response)
                               : send_asset(request, *file, response);
@@ -116,6 +118,7 @@ void RequestHandler::get(const httplib::Request& request, httplib::Response& res
 void RequestHandler::post(const httplib::Request& request, httplib::Response& response) {
   const std::string_view path = request.path;
   if (path == "/_/evento") return event(request, response);
+  if (path == "/_/respaldo") return open_backup(request, response);
   if (path == "/_/conexion") {
     if (request.has_param("en_linea"))
       application_.set_online(request.get_param_value("en_linea") == "1");
@@ -138,16 +141,22 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
   const auto shown = application_.change_count();
   shell::EventAnswer answer = application_.handle_event(
       route.empty() ? "/" : route, request.get_header_value("X-Quelvo-Ventana"), form);
+  send_answer(answer, shown, response);
+}
+
+void RequestHandler::send_answer(const shell::EventAnswer& answer, std::uint64_t shown,
+                                 httplib::Response& response) {
   if (!answer.location.empty()) {
     response.set_header("X-Quelvo-Ir", answer.location);
     if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
   }
   if (answer.to_top) response.set_header("X-Quelvo-Arriba", "1");
   if (!answer.focus.empty()) response.set_header("X-Quelvo-Foco", answer.focus);
+  if (!answer.download.empty()) response.set_header("X-Quelvo-Descarga", answer.download);
   // htmx swaps what an event answers, so the page always gets the markup; the tag tells it
   // what it shows now.
   const std::string tag = view_tag(answer.html);
-  response.set_content(std::move(answer.html), "text/html; charset=utf-8");
+  response.set_content(answer.html, "text/html; charset=utf-8");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
@@ -161,6 +170,29 @@ void RequestHandler::download(const httplib::Request& request, httplib::Response
   response.set_header("Cache-Control", "no-store");
   response.set_header("Content-Disposition", "attachment; filename=\"" + file->name + "\"");
   response.set_content(std::move(file->bytes), file->content_type);
+}
+
+// The backup is offered under its file name; the browser, or the window, saves it as a download.
+void RequestHandler::backup(httplib::Response& response) {
+  shell::Download file = application_.backup_download();
+  response.set_header("Content-Disposition", "attachment; filename=\"" + file.name + "\"");
+  response.set_header("Cache-Control", "no-store");
+  // Handed over, not copied: a backup of years of data is large.
+  auto content = std::make_shared<std::string>(std::move(file.content));
+  response.set_content_provider(
+      content->size(), "application/octet-stream",
+      [content](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(content->data() + offset, length);
+      });
+}
+
+// The page sends the chosen file as the body, as it is: nothing else is copied from it.
+void RequestHandler::open_backup(const httplib::Request& request, httplib::Response& response) {
+  const auto shown = application_.change_count();
+  shell::EventAnswer answer =
+      application_.open_backup(request.get_header_value("X-Quelvo-Ruta"),
+                               request.get_header_value("X-Quelvo-Ventana"), request.body);
+  send_answer(answer, shown, response);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,

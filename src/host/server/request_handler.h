@@ -33,6 +33,10 @@ class RequestHandler {
   void download(const httplib::Request& request, httplib::Response& response);
   void changes(const httplib::Request& request, httplib::Response& response);
   void event(const httplib::Request& request, httplib::Response& response);
+  void backup(httplib::Response& response);
+  void open_backup(const httplib::Request& request, httplib::Response& response);
+  void send_answer(const shell::EventAnswer& answer, std::uint64_t shown,
+                   httplib::Response& response);
 
   shell::Application& application_;
   AccessGate& gate_;

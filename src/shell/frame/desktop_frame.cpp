@@ -1,6 +1,7 @@
 #include "shell/frame/desktop_frame.h"
 
 #include "access/roles.h"
+#include "backup/data_controls.h"
 #include "domain/comparison.h"
 #include "ui/controls.h"
 
@@ -51,7 +52,8 @@ Html menu(ScreenContext& context) {
            {element("span", {}, {text("Buscar módulo…")}), element("kbd", {}, {text("Ctrl K")})}),
        menu_groups_html(context),
        element("footer", {{"class", "pie"}},
-               {event_button("Cerrar sesión", "marco.salir", {}, "boton secundario",
+               {backup::data_buttons(context),
+                event_button("Cerrar sesión", "marco.salir", {}, "boton secundario",
                              {{"hx-confirm", "¿Cerrar sesión?"}}),
                 message.empty() ? Html() : element("small", {}, {text(message)})})});
 }
@@ -143,6 +145,8 @@ bool handle_desktop_frame_event(std::string_view event, EventContext& context) {
       window.buscador_abierto = false;
       context.go_to = route;
     }
+  } else if (backup::handle_data_event(event, context)) {
+    return true;
   } else if (event == "marco.salir") {
     context.store.sign_out();
     window.base_ok = false;

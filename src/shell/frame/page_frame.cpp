@@ -1,5 +1,6 @@
 #include "shell/frame/page_frame.h"
 
+#include "backup/update_notice.h"
 #include "ui/controls.h"
 
 namespace quelvo::shell {
@@ -45,7 +46,9 @@ Html page_frame(ScreenContext& context, const PageFrame& frame, Html content) {
                  {element("header", {{"class", "cabecera"}}, head),
                   element("div", {{"class", "contenido"}},
                           {connection_line(context),
-                           element("div", {{"id", "aviso-actualizacion"}}), std::move(content)})});
+                           element("div", {{"id", "aviso-actualizacion"}},
+                                   {backup::update_banner(context.store)}),
+                           std::move(content)})});
 }
 
 Html notice_banner(ScreenContext& context) {

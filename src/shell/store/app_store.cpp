@@ -5,6 +5,7 @@
 #include "access/action_checks.h"
 #include "access/roles.h"
 #include "access/users.h"
+#include "backup/backup_state.h"
 #include "domain/ids.h"
 #include "store/opening/opening_defaults.h"
 #include "sync/pending_deletions.h"
@@ -51,6 +52,7 @@ AppStore::AppStore(store::TableStore& tables, store::Preferences& preferences, C
 AppStore::~AppStore() {
   sync_.reset();
   stop_listening_();
+  backup::forget_backup_state(*this);
 }
 
 void AppStore::set_sync_body(SyncTrigger::Body body) { sync_body_ = std::move(body); }
@@ -162,6 +164,12 @@ void AppStore::queue_pending_deletions(
 }
 
 std::shared_future<SyncResult> AppStore::sincronizar() {
+  // Without a server the trigger writes a security copy instead, once the copies run.
+  if (!nube_ && backup::request_security_copy(*this)) {
+    std::promise<SyncResult> done;
+    done.set_value({{"ok", true}});
+    return done.get_future().share();
+  }
   if (!sync_) {
     std::promise<SyncResult> closed;
     closed.set_value({{"ok", false}, {"error", "El programa se cerró."}});
