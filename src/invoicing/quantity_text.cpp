@@ -13,7 +13,9 @@ std::string written(double cantidad, bool grouped) {
     for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ".");
   std::string decimals = std::to_string(1000 + thousandths % 1000).substr(1);
   while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-  std::string text = (cantidad < 0 && thousandths > 0 ? "-" : "") + whole;
+  std::string text;
+  if (cantidad < 0 && thousandths > 0) text = "-";
+  text += whole;
   if (!decimals.empty()) text += "," + decimals;
   return text;
 }
