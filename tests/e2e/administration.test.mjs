@@ -72,7 +72,7 @@ test("the sum line follows the typed percentages and a shortcut's Volver comes b
     assert.equal(JSON.parse(datos).porcentaje_1, 40);
 
     await page.getByRole("button", { name: /^Empresa/ }).click();
-    await page.getByRole("heading", { name: "Información" }).waitFor();
+    await page.getByRole("heading", { name: "Información", exact: true }).waitFor();
     await page.getByRole("button", { name: "Volver" }).click();
     await page.getByRole("heading", { name: "Configuración" }).waitFor();
   } finally {
@@ -98,7 +98,7 @@ test("an accepted order is checked line by line and the sheet prints clean", asy
     await menu(page, "Hoja de ruta").click();
     await page.getByRole("heading", { name: "Control por cliente" }).waitFor();
     await assertAccessible(page, "/rutas");
-    const card = page.getByRole("article").filter({ hasText: "Pedido de Sol" }).first();
+    const card = page.getByRole("article").filter({ has: page.getByRole("heading", { name: "Almacén Sol" }) });
     await card.getByRole("button", { name: "Sin marcar" }).first().click();
     await card.getByRole("button", { name: "Preparado", exact: true }).waitFor();
     await card.getByRole("button", { name: "Controlado para salir" }).click();

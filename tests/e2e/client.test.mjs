@@ -82,7 +82,7 @@ test("a screen's form posts its values with the session cookie and its answer mo
     route.fulfill({ contentType: "text/html; charset=utf-8", body: "<p>Guardado.</p>" });
   });
   await page.getByLabel("Monto").fill("300");
-  await page.getByRole("button", { name: "Guardar" }).click();
+  await page.getByRole("button", { name: "Guardar", exact: true }).click();
   await page.locator("#root").getByText("Guardado.").waitFor();
 
   assert.deepEqual(posted, {

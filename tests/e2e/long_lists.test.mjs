@@ -80,7 +80,7 @@ test("the order form finds a customer among thousands by part of its name and sa
     await page.getByText("1 productos · 2 unid.").waitFor();
     await page.getByRole("button", { name: "Continuar" }).click();
     await page.getByText("Queso x2").waitFor();
-    await page.getByRole("button", { name: "Guardar" }).click();
+    await page.getByRole("button", { name: "Guardar", exact: true }).click();
     await page
       .getByRole("status")
       .filter({ hasText: "Pedido aceptado. Queda reservado para el depósito" })

@@ -172,7 +172,7 @@ test("a delivery is traced from the orders list, and the seller views open", asy
     await page.getByLabel("Cliente").fill("sol");
     await page.getByRole("button", { name: "Bar Sol" }).click();
     await page.getByLabel("Qué se habló").fill("Pide pan");
-    await page.getByRole("button", { name: "Guardar" }).click();
+    await page.getByRole("button", { name: "Guardar", exact: true }).click();
     await page.getByText("Visita registrada.").waitFor();
     await page.getByText("Pide pan").waitFor();
     await quelvo.stop();

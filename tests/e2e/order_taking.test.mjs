@@ -95,7 +95,7 @@ test("an order taken at the computer for a new customer is among the accepted or
     const choice = await holdEvent(page, "preventa.escribir");
     await page.getByRole("radio", { name: "Factura", exact: true }).check();
     await choice.arrived;
-    await page.getByRole("button", { name: "Guardar" }).click();
+    await page.getByRole("button", { name: "Guardar", exact: true }).click();
 
     await page
       .getByRole("status")
@@ -198,7 +198,7 @@ test("an order taken at the computer is delivered in part, 600,00 of 1.000,00 co
     await page.getByText("1 productos · 1 unid.").waitFor();
     await page.getByRole("button", { name: "Continuar" }).click();
     await page.getByText("Total $ 1.000,00").waitFor();
-    await page.getByRole("button", { name: "Guardar" }).click();
+    await page.getByRole("button", { name: "Guardar", exact: true }).click();
 
     await page.getByRole("link", { name: /Kiosco Luna/ }).click();
     await page.getByRole("heading", { name: "Nueva entrega" }).waitFor();
