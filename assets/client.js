@@ -122,9 +122,6 @@ function sendChosenFiles() {
 function keepsTypedText(element, sent) {
   const editable = element instanceof HTMLInputElement || element instanceof HTMLTextAreaElement;
   if (!editable || element.value === element.defaultValue) return false;
-  // The program never sends a password back, so an answer cannot mean to empty one; a form that is
-  // done with its passwords starts new fields instead.
-  if (element.type === "password") return true;
   return sent?.get(element) !== element.value;
 }
 

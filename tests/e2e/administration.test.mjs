@@ -30,6 +30,9 @@ test("an administrator creates a sales account and that person enters only their
     await form.getByLabel("Repetir contraseña").fill("1235");
     await form.getByRole("button", { name: "Guardar cuenta" }).click();
     await page.getByText("Los dos códigos no coinciden.").waitFor();
+    // A refused save empties both passwords: they are typed again, never shown back.
+    assert.equal(await form.getByLabel("Contraseña", { exact: true }).inputValue(), "");
+    await form.getByLabel("Contraseña", { exact: true }).fill("1234");
     await form.getByLabel("Repetir contraseña").fill("1234");
     await form.getByRole("button", { name: "Guardar cuenta" }).click();
     await page.getByText("Cuenta guardada. Entra con su nombre y su contraseña.").waitFor();

@@ -98,11 +98,13 @@ test("the module search shows each result's title legibly", async () => {
     const { quelvo, page } = await openQuelvo(browser, session);
     await createAdministrator(page);
     await page.keyboard.press("Control+k");
+    await page.getByRole("dialog", { name: "Buscar módulo" }).waitFor();
     await page.keyboard.type("tesoreria");
-    await page.waitForFunction(() => document.querySelectorAll(".resultados .resultado").length === 1);
-    const title = page.locator(".resultados .resultado strong");
+    const result = page.locator(".resultados .resultado").filter({ hasText: "Tesorería" }).first();
+    await result.waitFor();
+    const title = result.locator("strong");
     assert.equal(await title.textContent(), "Tesorería");
-    for (const part of [title, page.locator(".resultados .resultado span").first()]) {
+    for (const part of [title, result.locator("span").first()]) {
       const contrast = await part.evaluate(textContrast);
       assert.ok(contrast >= 4.5, `contrast ${contrast.toFixed(2)} of ${await part.textContent()}`);
     }

@@ -19,7 +19,7 @@ namespace quelvo::host {
 struct CommandContext {
   FolderResolver data_folder = host::data_folder;
   ProcessStarter start_process = start_detached;
-  ArcaNetwork arca_network;
+  ArcaNetwork arca_network{};
 };
 
 // Runs the command of that exact name. The arguments must be an object holding every argument of

@@ -132,7 +132,9 @@ TEST(ArcaAnswers, LoginAnswers) {
   for (const auto& c : cases) {
     const invoicing::LoginAnswer read = invoicing::read_login_answer(c.answer);
     EXPECT_EQ(read.error, c.error) << c.answer;
-    if (c.error.empty()) EXPECT_EQ(read.ticket.token, c.token) << c.answer;
+    if (c.error.empty()) {
+      EXPECT_EQ(read.ticket.token, c.token) << c.answer;
+    }
   }
   EXPECT_EQ(invoicing::read_login_answer(cases[1].answer).ticket.expira,
             "2026-03-10T23:00:00.000-03:00");

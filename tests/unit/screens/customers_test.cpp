@@ -233,7 +233,9 @@ TEST_F(Customers, PortalFindsByNameOnlyWithAccentsKept) {
     press("/portal", {{"_evento", "portal.buscar"}, {"buscar", std::string(c.search)}});
     html = app.render("/portal");
     EXPECT_EQ(shows(html, "<span>José Pérez</span>"), c.found) << c.search;
-    if (!c.found) EXPECT_TRUE(shows(html, "No hay clientes con ese nombre.")) << c.search;
+    if (!c.found) {
+      EXPECT_TRUE(shows(html, "No hay clientes con ese nombre.")) << c.search;
+    }
   }
 }
 

@@ -59,7 +59,9 @@ TEST_F(DeliveryFormTest, TheDiscountFieldAppearsWithItsTypeAndTellsWhatIsLeft) {
     const std::string html = app.render(kNew);
     EXPECT_TRUE(shows(html, ">" + std::string(c.caption) + "</label>")) << c.tipo;
     EXPECT_EQ(shows(html, "Queda "), !c.help.empty()) << c.tipo << " " << c.valor;
-    if (!c.help.empty()) EXPECT_TRUE(shows(html, std::string(c.help))) << c.valor;
+    if (!c.help.empty()) {
+      EXPECT_TRUE(shows(html, std::string(c.help))) << c.valor;
+    }
   }
   send("entrega.escribir", {{"descuento_tipo", ""}, {"descuento_valor", "10"}});
   EXPECT_FALSE(shows(app.render(kNew), R"(name="descuento_valor")")) << "no type, no value field";

@@ -22,7 +22,9 @@ TEST(PurchaseValues, VatSplitOfTheTypedAmount) {
     EXPECT_EQ(vat.neto, c.neto) << c.choice;
     EXPECT_EQ(vat.iva, c.iva) << c.choice;
     EXPECT_EQ(vat.con_iva, c.con_iva) << c.choice;
-    if (c.con_iva) EXPECT_EQ(vat.miles, c.miles) << c.choice;
+    if (c.con_iva) {
+      EXPECT_EQ(vat.miles, c.miles) << c.choice;
+    }
   }
 }
 
