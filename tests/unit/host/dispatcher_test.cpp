@@ -82,7 +82,7 @@ TEST_F(DispatcherTest, RefusesBadCallsBeforeAnyCommandRuns) {
        "Los argumentos de abrir_instalador deben ser un objeto"},
       {"abrir_instalador", nullptr, "Los argumentos de abrir_instalador deben ser un objeto"},
       {"consultar_arca", json::object{{"url", "https://ejemplo"}, {"cuerpo", ""}, {"accion", ""}},
-       "Comando desconocido: consultar_arca"},
+       "Dirección de ARCA no válida"},
       {"Abrir_instalador", json::object{{"ruta", ruta}}, "Comando desconocido: Abrir_instalador"},
       {"abrir_instalador ", json::object{{"ruta", ruta}}, "Comando desconocido: abrir_instalador "},
       {"", json::object{}, "Comando desconocido: "},
