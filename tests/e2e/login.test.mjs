@@ -100,11 +100,10 @@ test("the module search shows each result's title legibly", async () => {
     await page.keyboard.press("Control+k");
     await page.getByRole("dialog", { name: "Buscar módulo" }).waitFor();
     await page.keyboard.type("tesoreria");
-    const result = page.locator(".resultados .resultado").filter({ hasText: "Tesorería" }).first();
-    await result.waitFor();
-    const title = result.locator("strong");
+    await page.waitForFunction(() => document.querySelectorAll(".resultados .resultado").length === 1);
+    const title = page.locator(".resultados .resultado strong");
     assert.equal(await title.textContent(), "Tesorería");
-    for (const part of [title, result.locator("span").first()]) {
+    for (const part of [title, page.locator(".resultados .resultado span").first()]) {
       const contrast = await part.evaluate(textContrast);
       assert.ok(contrast >= 4.5, `contrast ${contrast.toFixed(2)} of ${await part.textContent()}`);
     }
