@@ -6,6 +6,7 @@
 #include "domain/reports/collected_by_purpose.h"
 #include "domain/reports/period_figures.h"
 #include "screens/common/office_parts.h"
+#include "screens/common/typed_values.h"
 #include "shell/actions/action_steps.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -19,9 +20,8 @@ using shell::ScreenContext;
 namespace {
 
 void open_once(ScreenContext& context) {
+  if (!first_opening(context.window)) return;
   auto& values = context.window.values;
-  if (values.contains("_abierto")) return;
-  values["_abierto"] = true;
   const std::string today = domain::today(context.store.now());
   values["desde"] = domain::first_of_month(today);
   values["hasta"] = today;

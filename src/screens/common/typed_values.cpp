@@ -5,6 +5,12 @@
 
 namespace quelvo::screens {
 
+bool first_opening(shell::WindowSession& window) {
+  if (window.values.contains("_abierto")) return false;
+  window.values["_abierto"] = true;
+  return true;
+}
+
 void keep_typed(shell::EventContext& context, std::initializer_list<const char*> fields) {
   for (const char* name : fields)
     if (context.form.contains(name)) context.window.values[name] = context.field(name);

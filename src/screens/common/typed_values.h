@@ -8,6 +8,10 @@
 
 namespace quelvo::screens {
 
+// True once per stay on a screen: the first render after arriving, when the working values take
+// their starting values (today's date, a preselection from the route).
+bool first_opening(shell::WindowSession& window);
+
 // Keeps in the working values each of the fields the page sent with the event, as typed.
 void keep_typed(shell::EventContext& context, std::initializer_list<const char*> fields);
 

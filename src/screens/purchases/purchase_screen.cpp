@@ -28,9 +28,8 @@ namespace {
 constexpr std::size_t kRecent = 6;
 
 void open_once(ScreenContext& context) {
+  if (!first_opening(context.window)) return;
   auto& values = context.window.values;
-  if (values.contains("_abierto")) return;
-  values["_abierto"] = true;
   values["fecha"] = domain::today(context.store.now());
   values["iva"] = "sin";
 }

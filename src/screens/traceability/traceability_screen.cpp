@@ -11,6 +11,7 @@
 #include "domain/settings.h"
 #include "screens/common/office_parts.h"
 #include "screens/common/shown_rows.h"
+#include "screens/common/typed_values.h"
 #include "screens/customers/customer_records.h"
 #include "screens/deliveries/delivery_rows.h"
 #include "screens/traceability/delivery_picker.h"
@@ -32,9 +33,8 @@ const store::FieldKey kMotivo{"motivo"}, kVendedorNombre{"vendedor_nombre"},
     kAceptadoPor{"aceptado_por"};
 
 void open_once(ScreenContext& context) {
+  if (!first_opening(context.window)) return;
   auto& values = context.window.values;
-  if (values.contains("_abierto")) return;
-  values["_abierto"] = true;
   values["entrega"] = context.route.query_value("entrega");
 }
 
