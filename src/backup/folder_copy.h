@@ -15,7 +15,7 @@ std::optional<std::filesystem::path> chosen_folder(const shell::AppStore& store)
 // True when the folder exists and a file can be written in it now.
 bool folder_is_writable(const std::filesystem::path& folder);
 
-// Writes `text` over "Quelvo-datos.quelvo" in the folder; false when the folder is gone or the
+// Replaces "Quelvo-datos.quelvo" in the folder with `text` (whole or not at all); false when the folder is gone or the
 // file cannot be written. The folder is never created: a folder that disappeared answers false.
 bool write_folder_copy(const std::filesystem::path& folder, std::string_view text);
 

@@ -35,8 +35,11 @@ CommandAnswer save_daily_copy(std::string_view nombre, std::string_view contenid
   std::filesystem::create_directories(copies, error);
   if (error) return CommandAnswer::rejected(error.message());
 
+  // The day's copy is written again after every burst of changes; replacing it whole means a
+  // crash part-way still leaves the previous one.
   const std::filesystem::path file = copies / nombre;
-  if (auto failed = store::write_file(file, contenido)) return CommandAnswer::rejected(failed.message());
+  if (auto failed = store::replace_file(file, contenido))
+    return CommandAnswer::rejected(failed.message());
   return CommandAnswer::accepted(boost::json::string(file.string()));
 }
 
