@@ -1,5 +1,6 @@
 // One browser-less session of `quelvo --servir`: exchanges the printed address for the cookie and
-// then sends views and screen events as the page's script does, over plain HTTP.
+// then sends views and screen events as the page's script does, over plain HTTP, naming the
+// program's own page as their origin as a browser would.
 import { request as httpRequest } from "node:http";
 
 const sessionCookie = (quelvo) => `${quelvo.cookieName}=${quelvo.secret}`;
@@ -8,7 +9,7 @@ function send(quelvo, path, { method = "GET", headers = {}, body } = {}) {
   return new Promise((done, fail) => {
     const outgoing = httpRequest(
       { host: "127.0.0.1", port: quelvo.port, path, method, agent: false,
-        headers: { Host: `127.0.0.1:${quelvo.port}`, ...headers } },
+        headers: { Host: `127.0.0.1:${quelvo.port}`, Origin: quelvo.origin, ...headers } },
       (answer) => {
         const chunks = [];
         answer.on("data", (chunk) => chunks.push(chunk));

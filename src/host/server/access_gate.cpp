@@ -32,14 +32,33 @@ std::string_view cookie_value(std::string_view header, std::string_view name) {
 AccessGate::AccessGate(std::string secret, int port)
     : secret_(std::move(secret)),
       host_("127.0.0.1:" + std::to_string(port)),
+      origin_("http://" + host_),
       cookie_name_("quelvo_clave_" + std::to_string(port)) {}
 
 Verdict AccessGate::judge(const httplib::Request& request) {
   if (request.get_header_value_count("Host") != 1 || request.get_header_value("Host") != host_) {
     return Verdict::refused;
   }
+  if (!from_own_page(request)) return Verdict::refused;
   if (has_cookie(request)) return Verdict::allowed;
   return takes_address_secret(request) ? Verdict::admitted : Verdict::refused;
+}
+
+// Browsers name the sending page in Origin (every POST, and cross-origin reads) and say in
+// Sec-Fetch-Site how it relates to this one ("none" when the person typed or opened the address).
+// A form or script of another page gives itself away in either; a request without Origin can only
+// read, and reading another origin's answers is what browsers never let a page do.
+bool AccessGate::from_own_page(const httplib::Request& request) const {
+  const std::string site = request.get_header_value("Sec-Fetch-Site");
+  if (!site.empty() && site != "same-origin" && site != "none") return false;
+  switch (request.get_header_value_count("Origin")) {
+    case 0:
+      return request.method == "GET" || request.method == "HEAD";
+    case 1:
+      return request.get_header_value("Origin") == origin_;
+    default:
+      return false;
+  }
 }
 
 bool AccessGate::has_cookie(const httplib::Request& request) const {

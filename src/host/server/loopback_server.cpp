@@ -1,5 +1,8 @@
 #include "host/server/loopback_server.h"
 
+#include <sys/socket.h>
+
+#include "host/server/body_limits.h"
 #include "host/server/secret.h"
 
 namespace quelvo::host::server {
@@ -12,6 +15,14 @@ constexpr std::size_t kThreads = 24;
 // An idle connection holds its thread, and stopping waits for it; on loopback a new connection
 // costs next to nothing.
 constexpr time_t kIdleConnectionSeconds = 1;
+
+// httplib sets SO_REUSEPORT, with which a second program, this one or any other of the same user,
+// could listen on the very port and take some of the browser's connections, cookie included.
+// SO_REUSEADDR alone still lets a restarted Quelvo take its port back while old connections wait.
+void own_port_only(socket_t socket) {
+  int yes = 1;
+  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+}
 
 int bind(httplib::Server& server, int port) {
   if (port == 0) {
@@ -30,6 +41,9 @@ int bind(httplib::Server& server, int port) {
 LoopbackServer::LoopbackServer(shell::Application& application, int port) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   server_.set_keep_alive_timeout(kIdleConnectionSeconds);
+  server_.set_socket_options(own_port_only);
+  // Also bounds a body sent in chunks, whose length is not known in advance.
+  server_.set_payload_max_length(kMaxBackupBodyBytes);
   port_ = bind(server_, port);
   gate_ = std::make_unique<AccessGate>(new_secret(), port_);
   handler_ = std::make_unique<RequestHandler>(application, *gate_, stopping_);

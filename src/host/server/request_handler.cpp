@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/server/body_limits.h"
 #include "host/server/change_stream.h"
 #include "host/server/content_encoding.h"
 #include "host/server/embedded_files.h"
@@ -84,6 +85,11 @@ RequestHandler::RequestHandler(shell::Application& application, AccessGate& gate
 bool RequestHandler::screen(const httplib::Request& request, httplib::Response& response) {
   switch (gate_.judge(request)) {
     case Verdict::allowed:
+      // Judged on the announced length, before httplib reads the body.
+      if (request.get_header_value<std::uint64_t>("Content-Length") > body_limit(request.path)) {
+        send_status(413, "El pedido es demasiado grande.", response);
+        return true;
+      }
       return false;
     case Verdict::admitted:
       response.set_header("Set-Cookie", gate_.cookie());
