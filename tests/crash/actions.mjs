@@ -1,4 +1,6 @@
-// The actions a campaign drives through the program's screens, each as the page would send it.
+// The actions a campaign drives through the program's screens, each as the page would send it:
+// deliveries (new customers among them), collections, purchases and their payment, orders, and
+// corrections of deliveries and collections, whose new split replaces and deletes split rows.
 // Every action tells the ledger what its saving request may leave before sending it, and what it
 // left once the answer arrived.
 import { sqlite } from "./stored_state.mjs";
@@ -152,6 +154,29 @@ async function collectionCorrection(run, session) {
   return saved;
 }
 
+// An order taken for a customer, with one product written in by hand.
+async function order(run, session) {
+  const customer = chosenCustomer(run);
+  if (!customer) return delivery(run, session);
+  const route = "/preventas";
+  const marker = run.marker("O");
+  const cantidad = run.random.between(1, 9);
+  const precio = run.random.between(100, 50000);
+  await session.view(route);
+  await session.event(route, "preventa.elegir_cliente", { _valor: customerId(run, customer) });
+  await session.event(route, "preventa.escribir_producto");
+  await session.event(route, "preventa.continuar_productos", {
+    "escrita_producto:0": marker,
+    "escrita_cantidad:0": String(cantidad),
+    "escrita_precio:0": typed(precio),
+  });
+  const next = { total: cantidad * precio };
+  run.ledger.expect(marker, "preventas", next);
+  const saved = says(await session.event(route, "preventa.guardar"), "Queda reservado para el depósito");
+  run.ledger.settle(marker, saved ? next : null);
+  return saved;
+}
+
 // Takes a backup now, between actions, for a later restore to bring back.
 export async function takeBackup(run, session) {
   const answer = await session.backup();
@@ -175,6 +200,7 @@ export const actions = [
   { name: "cobro", weight: 4, act: collection },
   { name: "compra", weight: 3, act: purchase },
   { name: "pago de compra", weight: 2, act: payment },
+  { name: "pedido", weight: 2, act: order },
   { name: "corrección de entrega", weight: 2, act: deliveryCorrection },
   { name: "corrección de cobro", weight: 1, act: collectionCorrection },
 ];

@@ -4,8 +4,10 @@
 // security copy is being written. After every restart the store must hold every answered action
 // whole and no action in part, and the SQLite file must pass its integrity check.
 //
-//   node tests/crash/campaign.mjs [--muertes N] [--semilla S] [--filas N]
+//   node tests/crash/campaign.mjs [--muertes N] [--minutos M] [--semilla S] [--filas N]
 //
+// With --minutos the campaign also ends, after the kill under way, once that much time has passed;
+// the summary counts the kills made.
 // The seed is printed first; the same seed makes the same choices (the moments of the kills
 // depend on the machine's speed, so a run is repeated closely, not exactly).
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
@@ -23,11 +25,13 @@ import { copyFaults, dataFolderOf, integrityFaults, readTables, splitFaults } fr
 const { values: options } = parseArgs({
   options: {
     muertes: { type: "string", default: "20" },
+    minutos: { type: "string" },
     semilla: { type: "string" },
     filas: { type: "string", default: "2000" },
   },
 });
 const kills = Number(options.muertes);
+const endsAt = options.minutos === undefined ? Infinity : Date.now() + Number(options.minutos) * 60_000;
 const seed = options.semilla === undefined ? Math.floor(Math.random() * 2 ** 31) : Number(options.semilla);
 console.log(`Semilla ${seed} · ${kills} muertes · ${options.filas} entregas previas`);
 
@@ -44,7 +48,7 @@ const run = {
   serial: 0,
   marker: (kind) => `${kind}-${++run.serial}`,
 };
-const figures = { answered: 0, recordChecks: 0, restores: 0, byMode: {} };
+const figures = { kills: 0, answered: 0, byAction: {}, recordChecks: 0, restores: 0, byMode: {} };
 let restoreMilliseconds = 300;
 
 function weightedAction() {
@@ -84,6 +88,7 @@ async function act(session, { until = () => true } = {}) {
     if (!(await action.act(run, session.window(`v${run.serial}`))))
       throw new Error(`${action.name} ${run.serial} was refused`);
     figures.answered++;
+    figures.byAction[action.name] = (figures.byAction[action.name] ?? 0) + 1;
   }
 }
 
@@ -133,7 +138,10 @@ async function round(number) {
 let faults = [];
 try {
   await firstStart();
-  for (let number = 1; number <= kills && faults.length === 0; number++) faults = await round(number);
+  for (let number = 1; number <= kills && faults.length === 0 && Date.now() < endsAt; number++) {
+    faults = await round(number);
+    figures.kills = number;
+  }
   if (faults.length === 0) {
     // The last kill is judged by one more start, which ends cleanly.
     const quelvo = await startQuelvo([], { profile });
@@ -147,8 +155,9 @@ try {
 
 const summary = {
   semilla: seed,
-  muertes: kills,
+  muertes: figures.kills,
   acciones_respondidas: figures.answered,
+  acciones_por_tipo: figures.byAction,
   restauraciones_respondidas: figures.restores,
   registros_verificados: figures.recordChecks,
   muertes_por_momento: figures.byMode,

@@ -13,6 +13,7 @@ const markedTables = {
   },
   cobros: { field: "detalle", prefix: "C-", state: (row) => ({ monto: row.monto }) },
   compras: { field: "detalle", prefix: "P-", state: (row) => ({ monto: row.monto, pagada: row.pagada }) },
+  preventas: { field: "descripcion", prefix: "O-", state: (row) => ({ total: row.total }) },
 };
 
 // The campaign's records as stored now: marker → { table, id, state }, and markers stored twice.

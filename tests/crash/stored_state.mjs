@@ -19,7 +19,7 @@ export function sqlite(profile, statement, { json = true } = {}) {
 
 // The rows of the tables a campaign touches, decoded, by table.
 export function readTables(profile) {
-  const tables = { clientes: [], entregas: [], cobros: [], compras: [], repartos: [] };
+  const tables = { clientes: [], entregas: [], cobros: [], compras: [], repartos: [], preventas: [] };
   const names = Object.keys(tables).map((name) => `'${name}'`).join(", ");
   for (const { tabla, datos } of sqlite(profile, `SELECT tabla, datos FROM filas WHERE tabla IN (${names})`)) {
     tables[tabla].push(JSON.parse(datos));

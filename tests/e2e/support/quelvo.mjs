@@ -71,8 +71,9 @@ export function launchBrowser() {
 }
 
 // A raw HTTP request: headers are sent as given (Host included; a null Host sends none) and the
-// body comes back as bytes, not decompressed, so tests see exactly what the program sends.
-export function rawRequest(port, path, { method = "GET", headers = {} } = {}) {
+// body comes back as bytes, not decompressed, so tests see exactly what the program sends. A body,
+// when given, is sent as it is.
+export function rawRequest(port, path, { method = "GET", headers = {}, body } = {}) {
   const setHost = headers.Host !== null;
   const sent = Object.fromEntries(Object.entries(headers).filter(([, value]) => value !== null));
   return new Promise((done, fail) => {
@@ -85,7 +86,7 @@ export function rawRequest(port, path, { method = "GET", headers = {} } = {}) {
       );
     });
     outgoing.on("error", fail);
-    outgoing.end();
+    outgoing.end(body);
   });
 }
 
