@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import { after, before, test } from "node:test";
 import { admittedHeaders, launchBrowser, rawRequest } from "./support/quelvo.mjs";
 import { openWithAdministrator } from "./support/first_administrator.mjs";
+import { everyScreen, openScreen } from "./support/screens.mjs";
 import { addUsers, newProfile, openQuelvo, sql } from "./support/session.mjs";
 import { storeRows } from "./support/stored_rows.mjs";
 
@@ -41,15 +42,8 @@ const rows = [
   }],
 ];
 
-// Every screen a person can open, the one of the customer included.
-const routes = [
-  "/", "/informacion", "/archivo", "/entrega/nueva", "/hoy", "/despachos", "/pedidos", "/preventas", "/cobros",
-  "/cobros/cuenta", "/vendedores", "/precios", "/proveedores", "/compras", "/compras/cuenta", "/cuentas",
-  "/tesoreria", "/reporte", "/clientes", "/clientes/c-x", "/portal", "/trazabilidad", "/venta/pedidos",
-  "/venta/deudas", "/venta/comisiones", "/venta/visitas", "/rutas", "/config", "/config/correcciones",
-  "/config/usuarios", "/facturas", "/facturacion", "/facturas/f-x", "/facturas/datos", "/facturas/nueva/B",
-  "/impuestos",
-];
+// Every screen, those of the customer and of the printed budget included.
+const routes = [...everyScreen, "/clientes/c-x", "/facturas/f-x"];
 
 let browser;
 let session;
@@ -89,10 +83,7 @@ test("names that look like markup are text in every screen, and nothing of their
   });
   const shownIn = [];
   for (const route of routes) {
-    const view = page.waitForResponse((answer) => answer.url().includes("/_/vista") && answer.status() === 200);
-    await page.goto(`${quelvo.origin}${route}`);
-    await view;
-    await page.locator("#root main, #root h1").first().waitFor();
+    await openScreen(page, quelvo.origin, route);
     assert.equal(await injected(page), 0, route);
     if ((await page.locator("#root").innerText()).includes(markup)) shownIn.push(route);
   }

@@ -447,6 +447,16 @@ int ArcaStandIn::logins() const {
   return state_->logins;
 }
 
+std::vector<std::string> ArcaStandIn::ticket_secrets() const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<std::string> secrets;
+  for (const Ticket& ticket : state_->tickets) {
+    secrets.push_back(ticket.token);
+    secrets.push_back(ticket.sign);
+  }
+  return secrets;
+}
+
 void ArcaStandIn::expire_tickets() {
   std::lock_guard lock(state_->mutex);
   for (Ticket& ticket : state_->tickets) ticket.expira = Clock::now() - std::chrono::seconds(1);

@@ -37,6 +37,9 @@ class ArcaStandIn {
   // The next CAE requests are answered by these rules in order; then with a CAE.
   void add_rule(CaeRule rule);
   int logins() const;
+  // The token and the sign of every ticket handed out, for tests that look for them where they
+  // must never be.
+  std::vector<std::string> ticket_secrets() const;
   // Every ticket handed out expires now.
   void expire_tickets();
   std::int64_t last_number(std::int64_t punto_venta, std::int64_t tipo) const;

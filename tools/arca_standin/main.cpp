@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     response.set_content("{}", "application/json");
   });
   control.Get("/registro", [&](const httplib::Request&, httplib::Response& response) {
-    response.set_content(boost::json::serialize(boost::json::object{{"logins", standin.logins()}}),
+    boost::json::array secretos;
+    for (const std::string& secret : standin.ticket_secrets()) secretos.emplace_back(secret);
+    response.set_content(boost::json::serialize(boost::json::object{
+                             {"logins", standin.logins()}, {"secretos", std::move(secretos)}}),
                          "application/json");
   });
   control.Post("/vencer", [&](const httplib::Request&, httplib::Response& response) {

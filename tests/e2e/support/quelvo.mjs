@@ -13,15 +13,17 @@ const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 export const program = process.env.QUELVO_PROGRAM ?? join(repository, "build/quelvo");
 
 // Starts `quelvo` with `args` on a user profile (a fresh one unless given; a given one is kept for
-// the next start). Resolves with the child, its first line of output and its standard error so
-// far (as a getter), without judging them.
+// the next start). Resolves with the child, its first line of output and its standard output and
+// error so far (as getters), without judging them.
 export function runProgram(args, { profile: kept } = {}) {
   const profile = kept ?? mkdtempSync(join(tmpdir(), "quelvo-e2e-"));
   const child = spawn(program, args, {
     env: { ...process.env, XDG_CONFIG_HOME: profile, XDG_DATA_HOME: profile },
     stdio: ["ignore", "pipe", "pipe"],
   });
+  let stdout = "";
   let stderr = "";
+  child.stdout.on("data", (chunk) => (stdout += chunk));
   child.stderr.on("data", (chunk) => (stderr += chunk));
   // "close" rather than "exit": by then standard error has been read to the end.
   const exited = new Promise((done) => child.on("close", (code, signal) => done({ code, signal })));
@@ -31,7 +33,7 @@ export function runProgram(args, { profile: kept } = {}) {
     lines.once("line", done);
     lines.once("close", () => done(null));
   });
-  return { child, firstLine, exited, profile, stderr: () => stderr };
+  return { child, firstLine, exited, profile, stdout: () => stdout, stderr: () => stderr };
 }
 
 // `quelvo --servir`, ready to be opened: its printed address and the parts of it tests need.
@@ -48,6 +50,8 @@ export async function startQuelvo(extraArgs = [], options = {}) {
     cookieName: `quelvo_clave_${url.port}`,
     exited: run.exited,
     profile: run.profile,
+    // All the program wrote to its standard output and error so far.
+    output: () => run.stdout() + run.stderr(),
     async stop(signal = "SIGTERM") {
       run.child.kill(signal);
       return run.exited;
