@@ -60,7 +60,7 @@ test("a change that does not come from the program's own page changes nothing", 
     { what: "a page of another local program", headers: pageHeaders({ Origin: "http://127.0.0.1:1" }) },
     { what: "the same port under another name", headers: pageHeaders({ Origin: `http://localhost:${quelvo.port}` }) },
     { what: "a page with no origin (a sandboxed frame)", headers: pageHeaders({ Origin: "null" }) },
-    { what: "a POST that names no page", headers: pageHeaders({ Origin: null }) },
+    { what: "two origins, one of them the program's", headers: pageHeaders({ Origin: [ownOrigin(), "http://127.0.0.1:1"] }) },
     { what: "a cross-site fetch", headers: pageHeaders({ "Sec-Fetch-Site": "cross-site" }) },
     { what: "a same-site fetch from another port", headers: pageHeaders({ "Sec-Fetch-Site": "same-site" }) },
   ];

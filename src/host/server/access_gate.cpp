@@ -44,21 +44,16 @@ Verdict AccessGate::judge(const httplib::Request& request) {
   return takes_address_secret(request) ? Verdict::admitted : Verdict::refused;
 }
 
-// Browsers name the sending page in Origin (every POST, and cross-origin reads) and say in
-// Sec-Fetch-Site how it relates to this one ("none" when the person typed or opened the address).
-// A form or script of another page gives itself away in either; a request without Origin can only
-// read, and reading another origin's answers is what browsers never let a page do.
+// Browsers name the sending page in Origin on every request another page makes that could change
+// something (forms and scripts that POST) and say in Sec-Fetch-Site how it relates to this one
+// ("none" when the person typed or opened the address). A page of elsewhere gives itself away in
+// either. No Origin at all is left to the cookie: only another page's requests carry it unasked,
+// and those always name their page.
 bool AccessGate::from_own_page(const httplib::Request& request) const {
   const std::string site = request.get_header_value("Sec-Fetch-Site");
   if (!site.empty() && site != "same-origin" && site != "none") return false;
-  switch (request.get_header_value_count("Origin")) {
-    case 0:
-      return request.method == "GET" || request.method == "HEAD";
-    case 1:
-      return request.get_header_value("Origin") == origin_;
-    default:
-      return false;
-  }
+  const auto origins = request.get_header_value_count("Origin");
+  return origins == 0 || (origins == 1 && request.get_header_value("Origin") == origin_);
 }
 
 bool AccessGate::has_cookie(const httplib::Request& request) const {

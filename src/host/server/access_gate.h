@@ -5,7 +5,7 @@
 // the Host check stops DNS-rebinding pages that reach 127.0.0.1 under another name. Every page
 // served on 127.0.0.1 is the same site as Quelvo whatever its port, so the browser would send the
 // cookie along with another local program's page: requests that say they come from another page
-// are refused, and a change must say it comes from Quelvo's own.
+// are refused.
 #include <httplib.h>
 
 #include <atomic>
