@@ -140,7 +140,7 @@ async function saveDelivery(page, origin) {
 
 // What one save in `page` costs `other`, which shows /pedidos.
 async function measureSaves(browser, page, origin) {
-  const other = await browser.newPage();
+  const other = await page.context().newPage();
   await other.goto(`${origin}/pedidos`);
   await other.getByRole("heading", { name: "Pedidos" }).waitFor();
   await watchContent(other);
