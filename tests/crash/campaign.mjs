@@ -20,7 +20,14 @@ import { Ledger, observe } from "./ledger.mjs";
 import { openSession } from "./program_session.mjs";
 import { seededRandom } from "./seeded_random.mjs";
 import { storeEarlierWork } from "./seed_rows.mjs";
-import { copyFaults, dataFolderOf, integrityFaults, readTables, splitFaults } from "./stored_state.mjs";
+import {
+  copyFaults,
+  dataFolderOf,
+  integrityFaults,
+  readTables,
+  splitFaults,
+  unfinishedCopies,
+} from "./stored_state.mjs";
 
 const { values: options } = parseArgs({
   options: {
@@ -39,6 +46,7 @@ const random = seededRandom(seed);
 const profile = mkdtempSync(join(tmpdir(), "quelvo-campana-"));
 const copyFolder = join(profile, "copias-elegidas");
 mkdirSync(copyFolder);
+const copyFolders = [copyFolder, join(dataFolderOf(profile), "copias")];
 const run = {
   profile,
   random,
@@ -48,8 +56,17 @@ const run = {
   serial: 0,
   marker: (kind) => `${kind}-${++run.serial}`,
 };
-const figures = { kills: 0, answered: 0, byAction: {}, recordChecks: 0, restores: 0, byMode: {} };
-let restoreMilliseconds = 300;
+const figures = {
+  kills: 0,
+  answered: 0,
+  byAction: {},
+  recordChecks: 0,
+  restores: 0,
+  byMode: {},
+  restoresCut: {},
+  copiesCut: new Set(),
+};
+let restoreMilliseconds; // how long the last restore answered took
 
 function weightedAction() {
   const total = actions.reduce((sum, { weight }) => sum + weight, 0);
@@ -64,9 +81,12 @@ function storeFaults() {
     ...integrityFaults(profile),
     ...splitFaults(tables),
     ...run.ledger.reconcile(observe(tables)),
-    ...copyFaults([copyFolder, join(dataFolderOf(profile), "copias")]),
+    ...copyFaults(copyFolders),
   ];
   figures.recordChecks += run.ledger.records.size;
+  const restored = run.ledger.restoredBeforeKill;
+  if (restored) figures.restoresCut[restored] = (figures.restoresCut[restored] ?? 0) + 1;
+  for (const file of unfinishedCopies(copyFolders)) figures.copiesCut.add(file);
   return faults;
 }
 
@@ -117,11 +137,14 @@ async function round(number) {
       await quelvo.exited;
     } else {
       await act(session, { until: () => random.chance(0.6) });
-      setTimeout(kill, random.between(0, Math.round(restoreMilliseconds * 1.3)));
+      // The first restore runs to its end, so the later ones know how long one takes.
+      const learning = restoreMilliseconds === undefined;
+      if (!learning) setTimeout(kill, random.between(0, Math.round(restoreMilliseconds * 1.3)));
       const started = Date.now();
       await restore(run, session.window("restaurar"));
       restoreMilliseconds = Date.now() - started;
       figures.restores++;
+      if (learning) setTimeout(kill, random.between(20, 1500));
       await act(session);
     }
   } catch (error) {
@@ -161,6 +184,9 @@ const summary = {
   restauraciones_respondidas: figures.restores,
   registros_verificados: figures.recordChecks,
   muertes_por_momento: figures.byMode,
+  // Kills during a restore, by whether the restore had been applied; copies cut mid-write.
+  restauraciones_cortadas: figures.restoresCut,
+  copias_cortadas: figures.copiesCut.size,
 };
 console.log(JSON.stringify(summary));
 if (faults.length > 0) {

@@ -34,6 +34,7 @@ export function observe(tables) {
 export class Ledger {
   records = new Map(); // marker → { table, states: [state or null for absent] }
   restoring = null; // the records a restore under way would bring back
+  restoredBeforeKill = null;
 
   copy() {
     return new Map([...this.records].map(([marker, record]) => [marker, { ...record, states: [...record.states] }]));
@@ -65,8 +66,18 @@ export class Ledger {
   }
 
   // Judges what is stored against the expectations, and settles every record in what was found.
+  // After a kill during a restore, `restoredBeforeKill` says what was found: "sí", "no", or "igual"
+  // when the backup held just what the store held.
   reconcile(observed) {
     const candidates = this.restoring ? [this.records, this.restoring] : [this.records];
+    const matching = candidates.map((records) => compare(records, observed).length === 0);
+    this.restoredBeforeKill = !this.restoring
+      ? null
+      : matching[0] && matching[1]
+        ? "igual"
+        : matching[1]
+          ? "sí"
+          : "no";
     let faults = [];
     for (const records of candidates) {
       faults = compare(records, observed);

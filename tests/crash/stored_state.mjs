@@ -28,8 +28,9 @@ export function readTables(profile) {
 }
 
 // Every trace of a half action: split rows that do not add up to what their delivery or collection
-// collected, split rows whose origin is gone, deliveries and collections without their customer.
-export function splitFaults({ clientes, entregas, cobros, repartos }) {
+// collected, split rows whose origin is gone, deliveries, collections and orders without their
+// customer.
+export function splitFaults({ clientes, entregas, cobros, repartos, preventas }) {
   const faults = [];
   const collected = new Map();
   for (const entrega of entregas) collected.set(`entrega:${entrega.id}`, Number(entrega.monto_cobrado ?? 0));
@@ -41,7 +42,7 @@ export function splitFaults({ clientes, entregas, cobros, repartos }) {
     split.set(origin, (split.get(origin) ?? 0) + Number(reparto.monto));
   }
   const customers = new Set(clientes.map((cliente) => cliente.id));
-  for (const { id, cliente_id } of [...entregas, ...cobros])
+  for (const { id, cliente_id } of [...entregas, ...cobros, ...preventas])
     if (!customers.has(cliente_id)) faults.push(`${id} belongs to the customer ${cliente_id}, who is not stored`);
   for (const [origin, amount] of collected) {
     const total = split.get(origin) ?? 0;
@@ -53,6 +54,14 @@ export function splitFaults({ clientes, entregas, cobros, repartos }) {
 export function integrityFaults(profile) {
   const answer = sqlite(profile, "PRAGMA integrity_check", { json: false });
   return answer === "ok" ? [] : [`integrity_check: ${answer}`];
+}
+
+// The files a copy is written to before it takes the copy's name: one left behind is a copy the
+// kill cut short, which must not have touched the copy it was to replace.
+export function unfinishedCopies(folders) {
+  return folders
+    .filter((folder) => existsSync(folder))
+    .flatMap((folder) => readdirSync(folder).filter((name) => /^\..*\.quelvo\./.test(name)).map((name) => join(folder, name)));
 }
 
 // A security copy on disk is either absent or whole: its header and JSON to the last byte.

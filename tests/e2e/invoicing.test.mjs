@@ -141,7 +141,7 @@ test("the server's key, the certificate's key and ARCA's ticket never show in a 
     const secrets = { "the publishable key": [publishable], "ARCA's ticket": ticket, "the certificate's key": keyLines };
 
     const places = [];
-    for (const route of everyScreen) {
+    for (const route of await everyScreen(page)) {
       await openScreen(page, quelvo.origin, route);
       places.push([route, await page.content()]);
     }

@@ -42,8 +42,6 @@ const rows = [
   }],
 ];
 
-// Every screen, those of the customer and of the printed budget included.
-const routes = [...everyScreen, "/clientes/c-x", "/facturas/f-x"];
 
 let browser;
 let session;
@@ -82,7 +80,8 @@ test("names that look like markup are text in every screen, and nothing of their
     dialog.dismiss();
   });
   const shownIn = [];
-  for (const route of routes) {
+  // Every screen, those of the customer and of the printed budget included.
+  for (const route of [...(await everyScreen(page)), "/clientes/c-x", "/facturas/f-x"]) {
     await openScreen(page, quelvo.origin, route);
     assert.equal(await injected(page), 0, route);
     if ((await page.locator("#root").innerText()).includes(markup)) shownIn.push(route);
