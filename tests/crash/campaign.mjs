@@ -122,7 +122,10 @@ async function round(number) {
   try {
     const session = await openSession(quelvo);
     const faults = storeFaults();
-    if (faults.length > 0) return faults;
+    if (faults.length > 0) {
+      await quelvo.stop();
+      return faults;
+    }
     if (!run.backup || random.chance(0.2)) await takeBackup(run, session.window("respaldo"));
     const mode = random.pick(run.backup ? ["acciones", "copia", "restauración"] : ["acciones", "copia"]);
     figures.byMode[mode] = (figures.byMode[mode] ?? 0) + 1;
@@ -163,7 +166,8 @@ try {
   await firstStart();
   for (let number = 1; number <= kills && faults.length === 0 && Date.now() < endsAt; number++) {
     faults = await round(number);
-    figures.kills = number;
+    // A round that finds faults judged the kill before it.
+    figures.kills = faults.length === 0 ? number : number - 1;
   }
   if (faults.length === 0) {
     // The last kill is judged by one more start, which ends cleanly.
