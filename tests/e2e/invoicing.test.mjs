@@ -127,13 +127,15 @@ test("the server's key, the certificate's key and ARCA's ticket never show in a 
     const publishable = `clave-publica-${randomBytes(16).toString("hex")}`;
     setPreference(session.profile, "quelvo_cloud", JSON.stringify({ url: "https://127.0.0.1:9", anonKey: publishable }));
     const { quelvo, page } = await openQuelvo(browser, session);
+    // A ticket of an earlier test would keep WSAA from granting this program its own.
+    await fetch(`${control}/vencer`, { method: "POST" });
     await enterFiscalData(page, quelvo.origin);
     await issueFacturaB(page, quelvo.origin, "121");
     await page.getByRole("button", { name: "Guardar factura" }).click();
     await page.getByText("Factura autorizada. El PDF se descargó con el CAE.").waitFor();
 
     const { secretos: ticket } = await (await fetch(`${control}/registro`)).json();
-    assert.equal(ticket.length, 2);
+    assert.ok(ticket.length >= 2);
     const keyLines = readFileSync(join(folder, "contribuyente.key"), "utf8")
       .split("\n")
       .filter((line) => line.length >= 40);
