@@ -13,6 +13,7 @@
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { parseArgs } from "node:util";
 import { startQuelvo } from "../e2e/support/quelvo.mjs";
 import { actions, restore, takeBackup } from "./actions.mjs";
@@ -64,6 +65,7 @@ const figures = {
   restores: 0,
   byMode: {},
   restoresCut: {},
+  closedByProgram: 0,
   copiesCut: new Set(),
 };
 let restoreMilliseconds; // how long the last restore answered took
@@ -152,8 +154,13 @@ async function round(number) {
     }
   } catch (error) {
     if (!killed) {
+      const endedByItself = await Promise.race([quelvo.exited.then(() => true), sleep(200).then(() => false)]);
+      if (endedByItself) return [`round ${number}: the program ended by itself: ${quelvo.output().slice(-2000)}`];
       await quelvo.stop("SIGKILL");
-      return [`round ${number}: ${error.stack}`];
+      // On a starved machine the program gives up on a body that stalls for its read timeout and
+      // closes the connection; the round ends there like a kill, and the store is judged the same.
+      if (!["EPIPE", "ECONNRESET"].includes(error.code)) return [`round ${number}: ${error.stack}`];
+      figures.closedByProgram++;
     }
   }
   await quelvo.exited;
@@ -191,6 +198,7 @@ const summary = {
   // Kills during a restore, by whether the restore had been applied; copies cut mid-write.
   restauraciones_cortadas: figures.restoresCut,
   copias_cortadas: figures.copiesCut.size,
+  conexiones_cerradas_por_el_programa: figures.closedByProgram,
 };
 console.log(JSON.stringify(summary));
 if (faults.length > 0) {
