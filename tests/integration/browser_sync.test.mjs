@@ -44,14 +44,14 @@ async function registerDelivery(page, quelvo, { cliente, total, cobrado }) {
   await page.getByRole("status").filter({ hasText: kSaved }).waitFor();
 }
 
-// The frame's "Actualizar datos": pressed, and its answer awaited. Gives whether it said
+// The frame's "Actualizar datos": pressed, and its answer shown. Gives whether it said
 // "Datos actualizados.".
 async function refresh(page) {
-  const button = page.locator(".actualizar button");
-  await button.click();
-  await page.locator(".actualizar button:not([disabled])", { hasText: "Actualizar datos" }).waitFor();
+  const answered = page.waitForResponse((answer) => answer.request().postData()?.includes("marco.actualizar"));
+  await page.locator(".actualizar button").click();
+  await answered;
   await page.waitForFunction(() => !document.querySelector(".htmx-request"));
-  return (await page.locator(".actualizar small").textContent().catch(() => null)) === "Datos actualizados.";
+  return (await page.locator(".actualizar small").allTextContents()).includes("Datos actualizados.");
 }
 
 // The split rows of one delivery in a profile, as account → cents.
