@@ -139,6 +139,13 @@ test("a second device finds the accounts and the deliveries of the first on the 
     await signIn(second.page, "Ana Gómez", "1234");
     await second.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
 
+    // New percentages on the office, then a delivery split by them.
+    await first.page.goto(`${first.quelvo.origin}/config`);
+    const shares = (page) => page.getByLabel("Porcentaje", { exact: true });
+    for (const [n, value] of ["40", "30", "20", "10"].entries()) await shares(first.page).nth(n).fill(value);
+    await first.page.getByText("Suma: 100%. Tiene que dar 100%.").waitFor();
+    await first.page.getByRole("button", { name: "Guardar porcentajes" }).click();
+    await first.page.getByText("Porcentajes guardados. Lo ya cobrado no cambia.").waitFor();
     await registerDelivery(first.page, first.quelvo, { cliente: "Almacén Norte", total: "2.500,50", cobrado: "1.000,25" });
     assert.ok(await refresh(first.page));
     await first.page.getByText("Datos actualizados.").waitFor();
@@ -161,7 +168,12 @@ test("a second device finds the accounts and the deliveries of the first on the 
     assert.deepEqual([recibida.id, recibida.monto_total, recibida.monto_cobrado], [entrega.id, 250050, 100025]);
     const split = splitOf(office.profile, entrega.id);
     assert.deepEqual(splitOf(other.profile, entrega.id), split);
-    assert.equal(Object.values(split).reduce((sum, cents) => sum + cents, 0), 100025);
+    assert.deepEqual(split, { 1: 40011, 2: 30007, 3: 20005, 4: 10002 });
+    const [config] = await serverRows(server, "config");
+    assert.deepEqual([1, 2, 3, 4].map((n) => Number(config[`porcentaje_${n}`])), [40, 30, 20, 10]);
+    await second.page.goto(`${second.quelvo.origin}/config`);
+    await second.page.getByText("Suma: 100%. Tiene que dar 100%.").waitFor();
+    assert.equal(await shares(second.page).first().inputValue(), "40");
 
     const balances = async ({ page, quelvo }) => {
       await page.goto(`${quelvo.origin}/cuentas`);
@@ -178,6 +190,7 @@ test("with the server stopped work is kept here, and Actualizar datos sends it o
   const door = await serverDoor();
   const server = await newServer();
   const session = newProfile();
+  const newDevice = newProfile();
   try {
     let { quelvo, page } = await openWithAdministrator(browser, session);
     await quelvo.stop();
@@ -187,9 +200,15 @@ test("with the server stopped work is kept here, and Actualizar datos sends it o
     assert.ok(await refresh(page));
 
     await door.shut();
+    // A new device set up meanwhile waits for its first exchange before showing the login.
+    pointAt(newDevice.profile, door.server(server));
+    const arriving = await openQuelvo(browser, newDevice);
     assert.equal(await refresh(page), false);
     await connectionNotice(page).filter({ hasText: kNoConnection }).waitFor();
     await assertAccessible(page, "the dashboard with the server stopped");
+    await arriving.page.getByText("Hace falta internet la primera vez.").waitFor();
+    await arriving.page.getByText(`${kNoConnection} Revise la conexión a internet y vuelva a buscar.`).waitFor();
+    await assertAccessible(arriving.page, "login of a new device without the server");
 
     await registerDelivery(page, quelvo, { cliente: "Despensa Sur", total: "800", cobrado: "300" });
     await connectionNotice(page).filter({ hasText: "Hay 6 registros pendientes de sincronización." }).waitFor();
@@ -204,8 +223,13 @@ test("with the server stopped work is kept here, and Actualizar datos sends it o
     const [remota] = await serverRows(server, "entregas");
     assert.deepEqual([remota.id, Number(remota.monto_cobrado)], [entrega.id, 300]);
     assert.equal((await serverRows(server, "repartos", `&origen_id=eq.${entrega.id}`)).length, 4);
+
+    await arriving.page.getByRole("button", { name: "Buscar de nuevo" }).click();
+    await arriving.page.getByText("Escriba el usuario y la contraseña.").waitFor();
+    await signIn(arriving.page, "Ana Gómez", "1234");
+    await arriving.page.getByRole("button", { name: "Cerrar sesión" }).waitFor();
   } finally {
-    await session.remove();
+    await Promise.all([session.remove(), newDevice.remove()]);
     await door.shut();
   }
 });
