@@ -61,6 +61,23 @@ function splitOf(profile, entregaId) {
 }
 
 const developer = { id: "u-dev", nombre: "Dev", rol: "desarrollador", hash: accessDigest("2468") };
+const kServerChanged =
+  "Servidor cambiado. Los demás aparatos lo toman cuando abren el programa, si el servidor anterior sigue un momento en línea.";
+
+// Signs the person out and the developer in, on the settings screen.
+async function signInAsDeveloper(page, quelvo) {
+  page.once("dialog", (dialog) => dialog.accept());
+  await page.getByRole("button", { name: "Cerrar sesión" }).click();
+  await signIn(page, "Dev", "2468");
+  await page.goto(`${quelvo.origin}/config`);
+  await page.getByRole("heading", { name: "Cambiar el servidor" }).waitFor();
+}
+
+async function changeServer(page, address) {
+  await page.getByLabel("Dirección").fill(address);
+  await page.getByLabel("Clave pública").fill(key);
+  await page.getByRole("button", { name: "Cambiar el servidor para todos" }).click();
+}
 
 test("the developer moves a device to the company's server and its rows reach PostgreSQL", async () => {
   const server = await newServer();
@@ -74,21 +91,14 @@ test("the developer moves a device to the company's server and its rows reach Po
     addUsers(session.profile, [developer]);
 
     ({ quelvo, page } = await openQuelvo(browser, session));
-    page.once("dialog", (dialog) => dialog.accept());
-    await page.getByRole("button", { name: "Cerrar sesión" }).click();
-    await signIn(page, "Dev", "2468");
-    await page.goto(`${quelvo.origin}/config`);
+    await signInAsDeveloper(page, quelvo);
     await page.getByText("Los datos quedan solo en esta computadora: no hay servidor cargado.").waitFor();
 
-    await page.getByLabel("Dirección").fill(server.replace("https://", "http://"));
-    await page.getByLabel("Clave pública").fill(key);
-    await page.getByRole("button", { name: "Cambiar el servidor para todos" }).click();
+    await changeServer(page, server.replace("https://", "http://"));
     await page.getByRole("alert").filter({ hasText: "Revise la dirección y la clave. La dirección comienza con https://." }).waitFor();
 
-    await page.getByLabel("Dirección").fill(`${server}/`);
-    await page.getByLabel("Clave pública").fill(key);
-    await page.getByRole("button", { name: "Cambiar el servidor para todos" }).click();
-    await page.getByText("Servidor cambiado. Los demás aparatos lo toman cuando abren el programa, si el servidor anterior sigue un momento en línea.").waitFor();
+    await changeServer(page, `${server}/`);
+    await page.getByText(kServerChanged).waitFor();
     await page.getByText(kServerNote).waitFor();
     assert.equal(await page.getByLabel("Clave pública").inputValue(), "");
     await page.getByRole("button", { name: "Actualizar datos" }).waitFor();
@@ -231,5 +241,40 @@ test("with the server stopped work is kept here, and Actualizar datos sends it o
   } finally {
     await Promise.all([session.remove(), newDevice.remove()]);
     await door.shut();
+  }
+});
+
+test("a change of server made on one device reaches the other through the old server", async () => {
+  const [before, after] = [await newServer(), await newServer()];
+  const office = newProfile();
+  const other = newProfile();
+  try {
+    const first = await openWithAdministrator(browser, office);
+    await first.quelvo.stop();
+    addUsers(office.profile, [developer]);
+    pointAt(office.profile, before);
+    Object.assign(first, await openQuelvo(browser, office));
+    assert.ok(await refresh(first.page));
+
+    pointAt(other.profile, before);
+    const second = await openQuelvo(browser, other);
+    await signIn(second.page, "Ana Gómez", "1234");
+    await registerDelivery(second.page, second.quelvo, { cliente: "Rotisería Este", total: "500", cobrado: "200" });
+    assert.ok(await refresh(second.page));
+
+    await signInAsDeveloper(first.page, first.quelvo);
+    await changeServer(first.page, after);
+    await first.page.getByText(kServerChanged).waitFor();
+
+    assert.ok(await refresh(second.page));
+    const [entrega] = records(other.profile, "entregas");
+    const [remota] = await serverRows(after, "entregas");
+    assert.deepEqual([remota.id, Number(remota.monto_cobrado)], [entrega.id, 200]);
+    assert.equal((await serverRows(after, "repartos", `&origen_id=eq.${entrega.id}`)).length, 4);
+    assert.equal(await connectionNotice(second.page).count(), 0);
+    const [{ datos }] = await serverRows(after, "documentos", "&id=eq.servidor");
+    assert.equal(datos.url, after);
+  } finally {
+    await Promise.all([office.remove(), other.remove()]);
   }
 });
