@@ -38,8 +38,9 @@ test("the first-time form and the login screen pass the accessibility rules", as
     await page.getByLabel("Contraseña", { exact: true }).fill(administrator.codigo);
     await page.getByLabel("Repetir contraseña").fill(administrator.codigo);
     await page.getByRole("button", { name: "Crear administrador" }).click();
+    page.once("dialog", (dialog) => dialog.accept());
     await page.getByRole("button", { name: "Cerrar sesión" }).click();
-    await page.getByRole("button", { name: "Ingresar" }).waitFor();
+    await page.getByRole("heading", { name: "Ingreso" }).waitFor();
     await assertAccessible(page, "login");
     await signIn(page, administrator.nombre, "9999");
     await page.getByRole("alert").first().waitFor();
