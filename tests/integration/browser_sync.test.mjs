@@ -1,6 +1,7 @@
 // Offices that share one server, used through their screens in Chromium against a real PostgreSQL
 // behind the test gateway: the developer moving a device to the company's server, a second device
-// finding the accounts and the deliveries of the first, and a server that stops and comes back.
+// finding the accounts and the deliveries of the first, a server that stops and comes back, and a
+// change of server reaching the other devices through the old one.
 // Run under tools/gateway/run_with_backend.mjs with the program built (QUELVO_PROGRAM or build/quelvo).
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -35,9 +36,10 @@ async function registerDelivery(page, quelvo, { cliente, total, cobrado }) {
   await page.getByLabel("Nombre", { exact: true }).fill(cliente);
   await page.getByLabel("Descripción").fill("Queso cremoso x 2");
   await page.getByLabel("Monto antes del descuento").fill(total);
+  // The amount is read back while typed; the result buttons come after that answer.
+  await page.getByText(/^Equivale a \$/).waitFor();
   await page.getByRole("button", { name: /^Completa/ }).click();
   await page.getByRole("button", { name: /^Falta diferencia/ }).click();
-  await page.screenshot({ path: "/tmp/sj-before-cobrado.png" }).catch(() => {});
   await page.getByLabel("Importe cobrado").fill(cobrado);
   await page.getByRole("button", { name: "Revisar y guardar" }).click();
   await page.getByRole("button", { name: "Confirmar y guardar" }).click();
