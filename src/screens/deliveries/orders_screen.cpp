@@ -64,8 +64,7 @@ Html OrdersScreen::render(shell::ScreenContext& context) {
   const store::TableHandle entregas = context.store.tables()["entregas"];
   const std::size_t shown = shown_rows(context, kList);
   std::vector<Html> rows;
-  for (const store::Row& entrega :
-       newest_deliveries(entregas, shown))
+  for (const store::Row& entrega : newest_deliveries(entregas, shown))
     rows.push_back(order_row(context, entrega));
   return shell::page_frame(context,
                            {.title = "Pedidos",
