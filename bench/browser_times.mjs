@@ -118,7 +118,9 @@ async function saveCollection(page, origin) {
   await page.goto(`${origin}/cobros`);
   await page.getByLabel("Cliente", { exact: true }).fill("a");
   await page.locator(".elecciones button").first().click();
+  await page.getByText("Deuda actual").waitFor();
   await page.getByLabel("Importe cobrado").fill("1");
+  await page.getByText("Equivale a $ 1,00").waitFor();
   await page.getByRole("button", { name: "Revisar cobro" }).click();
   await page.getByRole("button", { name: "Confirmar y guardar" }).click();
   await page.getByText("Cobro guardado.").waitFor();
@@ -129,18 +131,18 @@ async function saveDelivery(page, origin) {
   await page.goto(`${origin}/entrega/nueva`);
   await page.getByLabel("Cliente", { exact: true }).fill("a");
   await page.locator(".elecciones button").first().click();
+  await page.getByRole("button", { name: "Cambiar cliente" }).waitFor();
   await page.getByLabel("Descripción").fill("Yerba 1 kg x 10");
   await page.getByLabel("Monto antes del descuento").fill("1000");
   await page.getByRole("button", { name: /^Completa/ }).click();
   await page.getByRole("button", { name: /^Pagado/ }).click();
-  await page.getByRole("button", { name: "Revisar y guardar" }).click();
   await page.getByRole("button", { name: "Confirmar y guardar" }).click();
   await page.getByText("Entrega guardada.").waitFor();
 }
 
 // What one save in `page` costs `other`, which shows /pedidos.
-async function measureSaves(browser, page, origin) {
-  const other = await browser.newPage();
+async function measureSaves(page, origin) {
+  const other = await page.context().newPage();
   await other.goto(`${origin}/pedidos`);
   await other.getByRole("heading", { name: "Pedidos" }).waitFor();
   await watchContent(other);
@@ -172,7 +174,8 @@ async function main() {
     chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] }),
   ]);
   try {
-    const page = await browser.newPage();
+    // One session for both windows of the save, as two windows of the same person.
+    const page = await (await browser.newContext()).newPage();
     await page.goto(address);
     await page.getByRole("heading", { name: "Primera vez" }).waitFor({ timeout: 300_000 });
     print("start", (performance.now() - began).toFixed(0));
@@ -187,7 +190,7 @@ async function main() {
       await page.getByLabel("Buscar producto").waitFor();
     });
     await measureKeys(page, "/cobros", "Importe cobrado", ["1", "5", "0"]);
-    await measureSaves(browser, page, origin);
+    await measureSaves(page, origin);
   } finally {
     await browser.close();
     quelvo.child.kill("SIGTERM");

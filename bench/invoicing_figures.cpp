@@ -76,7 +76,7 @@ void summary_figures() {
     sink = seen;
   });
   const double figure = median_seconds(
-      [&] { sink = invoicing::sales_summary(rows, "2025-01-01", "2025-12-31").filas.size(); });
+      [&] { sink = invoicing::sales_summary(rows, "2025-01-01", "2025-12-31", 50).filas.size(); });
   std::printf("impuestos %.9f %.9f\n", floor, figure);
 }
 

@@ -11,10 +11,8 @@ std::vector<Case> administration_cases(Office& office) {
   // The screen opened once with a working value set, as the person left it, then rendered again.
   const auto opened = [&office](std::string route, std::string key, std::string value) {
     return [&office, route, key, value] {
-      if (office.window.screen_path != route) {
-        office.render(route);
-        office.window.values[key] = value;
-      }
+      if (office.window.screen_path != route) office.render(route);
+      office.window.values[key] = value;
       return office.render(route);
     };
   };

@@ -38,11 +38,11 @@ while IFS=$'\t' read -r kind route ms bytes; do
       (ms <= 200 ? "yes" : "no"), (bytes <= 300000 ? "yes" : "no"), render }'
 done <<<"$times"
 echo
-echo "| live field | keystroke → answer shown | request → answer shown | markup | request within 100 ms |"
+echo "| live field | keystroke → answer shown | request → answer shown | markup | within 100 ms of the key |"
 echo "|---|---:|---:|---:|:---:|"
-awk -F'\t' '$1 == "key" { printf "| %s | %.0f ms | %.0f ms | %.1f KB | %s |\n", $2, $3, $4, $5 / 1000, ($4 <= 100 ? "yes" : "no") }' <<<"$times"
+awk -F'\t' '$1 == "key" { printf "| %s | %.0f ms | %.0f ms | %.1f KB | %s |\n", $2, $3, $4, $5 / 1000, ($3 <= 100 ? "yes" : "no") }' <<<"$times"
 echo
-echo "A keystroke's request leaves 200 ms after the last key (the fields wait for a pause in the typing), so the first column holds that pause; the second is the program's and the page's part."
+echo "A keystroke's request leaves 50 ms after the last key (the fields wait for a short pause in the typing), so the first column holds that pause; the second is the program's and the page's part."
 echo
 echo "| a save in one window | cost in another showing \`/pedidos\` | markup sent | answer | under 50 ms |"
 echo "|---|---:|---:|:---:|:---:|"

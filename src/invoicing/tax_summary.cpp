@@ -47,37 +47,65 @@ void add_rates(std::map<std::int64_t, RateTotal>& rates, const store::Row& row, 
   add(rounded(row[kIvas].at(0)[kMiles]), rounded(row[kNeto]), rounded(row[kIva]));
 }
 
+// A voucher of the period with what orders it, read from the stored row it keeps alive.
+struct Listed {
+  store::Row row;
+  const VoucherKind* kind;
+  std::string_view fecha;
+  std::int64_t numero;
+  std::size_t seen;  // table order, for vouchers alike in all the rest
+};
+
+bool listed_before(const Listed& a, const Listed& b) {
+  if (a.fecha != b.fecha) return a.fecha < b.fecha;
+  if (a.numero != b.numero) return a.numero < b.numero;
+  if (a.kind->titulo != b.kind->titulo)
+    return domain::spanish_before(a.kind->titulo, b.kind->titulo);
+  return a.seen < b.seen;
+}
+
+SalesRow sales_row(const Listed& listed) {
+  const store::Row& row = listed.row;
+  const int sign = listed.kind->nota ? -1 : 1;
+  return {std::string(domain::record_id(row)),
+          std::string(listed.fecha),
+          std::string(row[kTipo].str()),
+          std::string(listed.kind->titulo),
+          listed.kind->nota,
+          listed.numero,
+          rounded(row[kPuntoVenta]),
+          std::string(row[kRazonSocial].str()),
+          sign * rounded(row[kNeto]),
+          sign * rounded(row[kIva]),
+          sign * rounded(row[kTotal])};
+}
+
 }  // namespace
 
 SalesSummary sales_summary(const domain::RowSource& comprobantes, std::string_view from,
-                           std::string_view to) {
+                           std::string_view to, std::size_t listed) {
   SalesSummary summary;
   std::map<std::int64_t, RateTotal> rates;
+  std::vector<Listed> period;
   comprobantes.for_each([&](const store::Row& row) {
     const std::string_view tipo = row[kTipo].str();
     const VoucherKind* kind = find_kind(tipo);
     if (kind == nullptr || !is_fiscal(tipo)) return;
-    if (!domain::in_period(row[kFecha].str(), from, to)) return;
+    const std::string_view fecha = row[kFecha].str();
+    if (!domain::in_period(fecha, from, to)) return;
     const int sign = kind->nota ? -1 : 1;
-    summary.filas.push_back({std::string(domain::record_id(row)), std::string(row[kFecha].str()),
-                             std::string(tipo), std::string(kind->titulo), kind->nota,
-                             rounded(row[kNumero]), rounded(row[kPuntoVenta]),
-                             std::string(row[kRazonSocial].str()), sign * rounded(row[kNeto]),
-                             sign * rounded(row[kIva]), sign * rounded(row[kTotal])});
+    summary.neto += sign * rounded(row[kNeto]);
+    summary.iva += sign * rounded(row[kIva]);
+    summary.total += sign * rounded(row[kTotal]);
+    (kind->nota ? summary.notas : summary.facturas) += 1;
     add_rates(rates, row, sign);
+    period.push_back({row, kind, fecha, rounded(row[kNumero]), period.size()});
   });
-  std::stable_sort(summary.filas.begin(), summary.filas.end(),
-                   [](const SalesRow& a, const SalesRow& b) {
-                     if (a.fecha != b.fecha) return a.fecha < b.fecha;
-                     if (a.numero != b.numero) return a.numero < b.numero;
-                     return domain::spanish_before(a.titulo, b.titulo);
-                   });
-  for (const SalesRow& row : summary.filas) {
-    summary.neto += row.neto;
-    summary.iva += row.iva;
-    summary.total += row.total;
-    (row.nota ? summary.notas : summary.facturas) += 1;
-  }
+  summary.count = period.size();
+  const auto first_end = period.begin() + std::ptrdiff_t(std::min(listed, period.size()));
+  std::partial_sort(period.begin(), first_end, period.end(), listed_before);
+  summary.filas.reserve(std::size_t(first_end - period.begin()));
+  for (auto it = period.begin(); it != first_end; ++it) summary.filas.push_back(sales_row(*it));
   for (auto it = rates.rbegin(); it != rates.rend(); ++it) {
     if (it->second.neto == 0 && it->second.iva == 0) continue;
     it->second.etiqueta = std::string(rate_label(it->first));

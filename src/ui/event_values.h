@@ -16,4 +16,9 @@ std::string event_values(std::string_view event, std::string_view value);
 // form's buttons made meanwhile (the form's lane drops a second request while one is under way).
 std::vector<Attr> live_field_attributes(std::string_view event, std::string_view trigger);
 
+// A typed field tells the program after a short pause in the typing: long enough that a word typed
+// at speed sends one request rather than one per letter, short enough that the answer shows within
+// a tenth of a second of the last key.
+inline constexpr std::string_view kTypingTrigger = "input changed delay:50ms";
+
 }  // namespace quelvo::ui

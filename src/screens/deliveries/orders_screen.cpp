@@ -41,20 +41,18 @@ Html order_row(shell::ScreenContext& context, const store::Row& entrega) {
                   neutral_pill(domain::format_money(domain::cents_of(entrega[key::monto_total])))});
 }
 
-// The newest `count`: the rows from a day far enough back, found through the index by day, the
-// span doubled until it holds `count` rows or reaches back to every row. Every row of the
-// earliest day taken comes along, so the order by latest change within it is settled in full.
-std::vector<store::Row> newest_deliveries(const store::TableHandle& entregas,
-                                          std::string_view today, std::size_t count) {
-  constexpr long long kEveryRow = 40 * 366;
+// The newest `count`, walked down the index by day. Every row of the earliest day taken comes
+// along, so the order by latest change within that day is settled in full.
+std::vector<store::Row> newest_deliveries(const store::TableHandle& entregas, std::size_t count) {
   std::vector<store::Row> found;
-  for (long long days = 31;; days *= 2) {
-    found.clear();
-    const std::string from = days > kEveryRow ? std::string() : domain::shift_date(today, -days);
-    entregas.for_each_between(key::fecha, from, {},
-                              [&](const store::Row& entrega) { found.push_back(entrega); });
-    if (found.size() >= count || from.empty()) break;
-  }
+  std::string last_day;
+  entregas.for_each_descending(key::fecha, [&](const store::Row& entrega) {
+    const std::string_view day = entrega[key::fecha].str();
+    if (found.size() >= count && day != last_day) return false;
+    last_day = day;
+    found.push_back(entrega);
+    return true;
+  });
   std::stable_sort(found.begin(), found.end(), newer);
   if (found.size() > count) found.resize(count);
   return found;
@@ -66,8 +64,7 @@ Html OrdersScreen::render(shell::ScreenContext& context) {
   const store::TableHandle entregas = context.store.tables()["entregas"];
   const std::size_t shown = shown_rows(context, kList);
   std::vector<Html> rows;
-  for (const store::Row& entrega :
-       newest_deliveries(entregas, domain::today(context.store.now()), shown))
+  for (const store::Row& entrega : newest_deliveries(entregas, shown))
     rows.push_back(order_row(context, entrega));
   return shell::page_frame(context,
                            {.title = "Pedidos",

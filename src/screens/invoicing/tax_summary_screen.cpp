@@ -7,6 +7,7 @@
 #include "domain/money/purchase_vat_totals.h"
 #include "invoicing/tax_summary.h"
 #include "invoicing/voucher_numbers.h"
+#include "screens/common/shown_rows.h"
 #include "shell/actions/invoicing_documents.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -49,23 +50,15 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-constexpr std::size_t kRowsShown = 100;
+constexpr std::string_view kList = "impuestos";
 
-std::size_t shown_rows(shell::ScreenContext& context) {
-  const std::string shown = context.window.value("mostrar");
-  return shown.empty() ? kRowsShown : std::stoul(shown);
-}
-
-Html sales_rows(const invoicing::SalesSummary& summary, std::int64_t fallback_point,
-                std::size_t shown) {
+Html sales_rows(const invoicing::SalesSummary& summary, std::int64_t fallback_point) {
   if (summary.filas.empty())
     return element("p", {{"class", "nota"}},
                    {text("En este período no hay Factura A, Factura B ni notas de crédito.")});
   std::vector<Html> rows;
-  const std::size_t kept = std::min(shown, summary.filas.size());
-  rows.reserve(kept);
-  for (std::size_t i = 0; i < kept; ++i) {
-    const invoicing::SalesRow& row = summary.filas[i];
+  rows.reserve(summary.filas.size());
+  for (const invoicing::SalesRow& row : summary.filas) {
     std::string under = domain::display_date(row.fecha);
     if (!row.razon.empty()) under += " · " + row.razon;
     under +=
@@ -81,21 +74,16 @@ Html sales_rows(const invoicing::SalesSummary& summary, std::int64_t fallback_po
                   element("span", {{"class", "nota"}}, {text(under)})}),
          element("span", {{"class", "pildora"}}, {text(domain::format_money(row.total))})}));
   }
-  Html list = element("div", {{"class", "lista"}}, std::move(rows));
-  if (kept == summary.filas.size()) return list;
-  return join({list,
-               element("p", {{"class", "nota"}},
-                       {text("Se muestran " + std::to_string(kept) + " de " +
-                             std::to_string(summary.filas.size()) + ".")}),
-               event_button("Mostrar más", "impuestos.mas", {}, "boton secundario")});
+  return element("div", {{"class", "lista"}}, std::move(rows)) +
+         more_rows(kList, summary.filas.size(), summary.count);
 }
 
 }  // namespace
 
 Html TaxSummaryScreen::render(shell::ScreenContext& context) {
   const Period period = period_of(context);
-  const invoicing::SalesSummary summary =
-      invoicing::sales_summary(context.store.tables()["comprobantes"], period.from, period.to);
+  const invoicing::SalesSummary summary = invoicing::sales_summary(
+      context.store.tables()["comprobantes"], period.from, period.to, shown_rows(context, kList));
   const domain::PurchaseVatTotals purchases =
       domain::purchase_vat_totals(context.store.tables()["compras"], period.from, period.to);
   std::vector<Html> rate_cards;
@@ -141,15 +129,14 @@ Html TaxSummaryScreen::render(shell::ScreenContext& context) {
                      card("Sin IVA", domain::format_money(purchases.sin_total),
                           "Compras que no discriminan IVA. Solo entran las que ya se pagaron.")}),
             element("div", {{"class", "tarjetas"}}, std::move(rate_cards)),
-            sales_rows(summary, shell::issuer_point_of_sale(context.store), shown_rows(context))}));
+            sales_rows(summary, shell::issuer_point_of_sale(context.store))}));
 }
 
 void TaxSummaryScreen::handle(std::string_view event, shell::EventContext& context) {
   auto& values = context.window.values;
   const std::string today = domain::today(context.store.now());
   if (event == "impuestos.volver") context.go_to = "/";
-  if (event == "impuestos.mas")
-    values["mostrar"] = std::to_string(shown_rows(context) + kRowsShown);
+  if (handle_more_rows(event, context)) return;
   if (event == "impuestos.hoy") {
     values["desde"] = today;
     values["hasta"] = today;

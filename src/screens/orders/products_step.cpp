@@ -13,6 +13,7 @@
 #include "screens/orders/order_steps.h"
 #include "screens/orders/order_values.h"
 #include "ui/controls.h"
+#include "ui/event_values.h"
 
 namespace quelvo::screens::orders {
 
@@ -74,8 +75,7 @@ Html quantity_input(const OrderView& view, const Product& product, std::size_t p
                              {"autocomplete", "off"},
                              {"aria-label", "Cantidad de " + product.nombre},
                              {"value", std::string(typed)}};
-  for (Attr& attr : posting(kLive, {}, "input changed delay:200ms"))
-    attrs.push_back(std::move(attr));
+  for (Attr& attr : posting(kLive, {}, ui::kTypingTrigger)) attrs.push_back(std::move(attr));
   return element("input", attrs, {});
 }
 

@@ -7,6 +7,7 @@
 #include "domain/record_keys.h"
 #include "screens/record_fields.h"
 #include "screens/route/control_cards.h"
+#include "screens/route/route_publication.h"
 #include "screens/route/stop_groups.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
@@ -95,9 +96,11 @@ Html RouteSheetScreen::render(ScreenContext& context) {
   return shell::page_frame(
       context, {.title = "Hoja de ruta", .detail = domain::display_date(day)},
       join(
-          {element(
+          {publication_banners(context.window),
+           element(
                "div", {{"class", "fila-acciones no-imprimir"}},
-               {element("button",
+               {event_button("Enviar al celular", "rutas.enviar", {}, "boton principal"),
+                element("button",
                         {{"type", "button"}, {"class", "boton secundario"}, {"data-imprimir", ""}},
                         {text("Imprimir")})}),
            element("div", {{"class", "no-imprimir"}},
@@ -109,7 +112,7 @@ Html RouteSheetScreen::render(ScreenContext& context) {
 void RouteSheetScreen::handle(std::string_view event, shell::EventContext& context) {
   if (event == "rutas.dia")
     context.window.values["dia"] = context.field("dia");
-  else
+  else if (!handle_publication_event(event, context, chosen_day(context)))
     handle_control_event(event, context);
 }
 

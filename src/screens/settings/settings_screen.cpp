@@ -1,9 +1,12 @@
 #include "screens/settings/settings_screen.h"
 
+#include "backup/data_controls.h"
+#include "backup/update_notice.h"
 #include "domain/settings.h"
 #include "screens/settings/account_shares_form.h"
 #include "screens/settings/server_form.h"
 #include "screens/settings/settings_shortcuts.h"
+#include "screens/settings/update_notice_form.h"
 #include "shell/frame/page_frame.h"
 #include "ui/controls.h"
 
@@ -27,14 +30,42 @@ Html cents_and_server_note(ScreenContext& context) {
                  : "Los datos quedan solo en esta computadora: no hay servidor cargado."))});
 }
 
+// The installer is handed to the host only inside the desktop window; a browser tab has none.
+Html installer_section(ScreenContext& context) {
+  std::vector<Html> parts = {element("h2", {}, {text("Actualizar el programa")})};
+  if (backup::installer_available(context.store))
+    parts.push_back(event_button("Abrir el instalador nuevo", backup::kOpenInstallerEvent, {},
+                                 "boton secundario"));
+  parts.push_back(error_banner(context.window.value(backup::kInstallerErrorValue)));
+  return element("section", {{"class", "instalador"}}, std::move(parts));
+}
+
+// The installer's success shares the screen's banner. The other forms empty it as they send, so
+// while it holds a text that text is the latest.
+std::string success_text(const shell::WindowSession& window) {
+  const std::string installer = window.value(backup::kInstallerOkValue);
+  return installer.empty() ? window.value("ok") : installer;
+}
+
+void clear_banners(shell::WindowSession& window) {
+  for (std::string_view key :
+       {std::string_view("error"), std::string_view("ok"), backup::kInstallerOkValue})
+    window.values[key] = "";
+}
+
 }  // namespace
 
 Html SettingsScreen::render(ScreenContext& context) {
-  std::vector<Html> parts = {
-      settings_shortcuts(), cents_and_server_note(context), ok_banner(context.window.value("ok")),
-      error_banner(context.window.value("error")), account_shares_form(context)};
-  if (context.store.user().rol == "desarrollador")
+  std::vector<Html> parts = {settings_shortcuts(),
+                             cents_and_server_note(context),
+                             ok_banner(success_text(context.window)),
+                             error_banner(context.window.value("error")),
+                             installer_section(context),
+                             account_shares_form(context)};
+  if (context.store.user().rol == "desarrollador") {
     parts.insert(parts.begin(), server_form(context));
+    parts.insert(parts.begin(), update_notice_form(context));
+  }
   if (context.store.user().rol == "administrador")
     parts.push_back(shortcut_button(
         "Base de datos", "Clientes, pagos y cuentas. Requiere contraseña.", "/config/base"));
@@ -47,11 +78,10 @@ void SettingsScreen::handle(std::string_view event, shell::EventContext& context
     context.go_to = "/";
     return;
   }
-  if (event == "config.guardar") {
-    context.window.values["error"] = "";
-    context.window.values["ok"] = "";
-  }
-  if (!handle_server_event(event, context)) handle_account_shares_event(event, context);
+  if (event == "config.guardar" || event == "config.aviso" || event == "config.servidor")
+    clear_banners(context.window);
+  if (!handle_update_notice_event(event, context) && !handle_server_event(event, context))
+    handle_account_shares_event(event, context);
 }
 
 }  // namespace quelvo::screens

@@ -12,11 +12,11 @@ struct Shortcut {
   std::string_view title, small, route;
 };
 
-// "Datos del celular" (/archivo) joins them when its screen is in the program.
 constexpr Shortcut kShortcuts[] = {
     {"Usuarios", "Cuentas, roles y contraseñas", "/config/usuarios"},
     {"Empresa", "Teléfono, zona y horario", "/informacion"},
     {"Datos para facturar", "Datos del emisor para el PDF", "/facturas/datos"},
+    {"Datos del celular", "Llegan por el servidor", "/archivo"},
     {"Corregir registros", "Cambiar un dato ya cargado", "/config/correcciones"},
     {"Finanzas", "Cobrado, comprado y utilidad", "/reporte"},
     {"Impuestos", "Totales del mes", "/impuestos"},

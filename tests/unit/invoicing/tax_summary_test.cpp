@@ -56,6 +56,14 @@ TEST(TaxSummary, CreditNotesSubtractAndBudgetsNeverCount) {
   EXPECT_EQ(all.filas.size(), 3u);
   EXPECT_EQ(all.filas[0].razon, "Sin fecha");
   EXPECT_EQ(all.total, 108900 + 605);
+
+  // Listing only the first keeps the totals and the count of the whole period.
+  const invoicing::SalesSummary first = invoicing::sales_summary(month_rows(), "", "", 1);
+  ASSERT_EQ(first.filas.size(), 1u);
+  EXPECT_EQ(first.filas[0].razon, "Sin fecha");
+  EXPECT_EQ(first.count, 3u);
+  EXPECT_EQ(first.total, all.total);
+  EXPECT_EQ(first.facturas + first.notas, 3u);
 }
 
 TEST(TaxSummary, RatesThatCancelOutHaveNoEntryAndTheHighestComesFirst) {
@@ -142,7 +150,10 @@ TEST(VatBook, EveryRecordAddsUpAndHasItsWidth) {
     EXPECT_EQ(number(record, 109, 123), sum.first + sum.second) << record;
     EXPECT_TRUE(record.substr(56, 2) == "80" || record.substr(56, 2) == "99");
   }
-  EXPECT_NE(book.comprobantes.find("Almac\xE9" "n \xD1" "and\xFA"), std::string::npos);
+  EXPECT_NE(book.comprobantes.find("Almac\xE9"
+                                   "n \xD1"
+                                   "and\xFA"),
+            std::string::npos);
   EXPECT_EQ(invoicing::book_month("2026-03-01", "2026-05-02"), "202603");
   const std::string zip = invoicing::vat_book_zip(book, "202603");
   EXPECT_TRUE(zip.starts_with("PK\x03\x04"));

@@ -1,5 +1,7 @@
 // The dashboard on 10/03/2026: today's and the month's figures, the money in the accounts, the
 // charts, the rankings and the purchases still to pay.
+#include "backup/backup_state.h"
+#include "backup/copy_actions.h"
 #include "domain/number_format.h"
 #include "office_screen_fixture.h"
 #include "screens/dashboard/daily_chart.h"
@@ -145,6 +147,27 @@ TEST_F(Dashboard, PayingAPurchaseTakesItOffTheList) {
   EXPECT_TRUE(shows(html, "No hay compras pendientes de pago."));
   EXPECT_EQ(app.store->balances().balance(1), -12100);
   EXPECT_EQ(press("/", {{"_evento", "panel.nueva_entrega"}}), "/entrega/nueva");
+}
+
+// The card shows only while the data is found empty beside a copy holding records, and its button
+// brings the copy back.
+TEST_F(Dashboard, TheRecoveryCardBringsBackTheLastCopy) {
+  const std::string_view card =
+      "Había información guardada en esta computadora y ahora no aparece.";
+  EXPECT_FALSE(shows(app.render("/"), card));
+  for (std::string_view table : {"clientes", "entregas", "repartos"})
+    app.tables->table(table).clear();
+  seed("meta",
+       R"({"key":"copia_seguridad","creado":"2026-03-09T10:00:00.000Z","registros":1,)"
+       R"("texto":"QUELVO 1\n{\"formato\":\"quelvo-respaldo\",\"config\":{\"porcentaje_1\":100},)"
+       R"(\"clientes\":[{\"id\":\"c7\",\"nombre\":\"Vuelve\"}]}"})");
+  backup::follow_copies_at_start(*app.store);
+  ASSERT_TRUE(shows(app.render("/"), card));
+  EXPECT_TRUE(shows(app.render("/"), ">Recuperar información<"));
+
+  press("/", {{"_evento", "panel.recuperar"}});
+  EXPECT_NE(app.tables->table("clientes").get("c7"), nullptr);
+  EXPECT_FALSE(shows(app.render("/"), card));
 }
 
 TEST(NumberFormat, SpanishArgentina) {

@@ -110,5 +110,33 @@ TEST_F(RouteSheet, AnOrderIsCheckedLineByLine) {
   EXPECT_TRUE(shows(html, "Controlado para salir"));
 }
 
+TEST_F(RouteSheet, SendingToThePhoneStoresOneStopPerDoor) {
+  seed("clientes", R"({"id":"c4","nombre":"Sin Casa","telefono":"11 5555"})");
+  order("p1", "c1", "pendiente", R"([{"detalle":"Yerba","cantidad":1}])");
+  order("p2", "c2", "preparado", R"([])");
+  order("p3", "c3", "controlado", R"([])");
+  press("/rutas", {{"_evento", "rutas.enviar"}});
+  EXPECT_TRUE(shows(sheet(), "Hoja enviada. El celular la ve al actualizar."));
+
+  const boost::json::object sent = app.store->document_object("recorrido");
+  EXPECT_EQ(sent.at("fecha"), "2026-03-10");
+  const boost::json::array& stops = sent.at("paradas").as_array();
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_EQ(stops[0].at("domicilio"), "Alsina 5");
+  EXPECT_EQ(stops[0].at("nombre"), "Bar Centro");
+  EXPECT_NE(stops[0].at("mapa").as_string().find("-34.6"), std::string::npos)
+      << "the map link carries the customer's place";
+  EXPECT_EQ(stops[1].at("domicilio"), "Mitre 100");
+  EXPECT_EQ(stops[1].at("nombre"), "Almacén Sol, Kiosco Luna");
+  EXPECT_EQ(stops[1].at("referencia"), "portón verde");
+  EXPECT_EQ(stops[1].at("detalle"), "Pedido p1 · Pedido p2");
+}
+
+TEST_F(RouteSheet, ADayWithoutStopsSendsNothing) {
+  press("/rutas", {{"_evento", "rutas.enviar"}});
+  EXPECT_TRUE(shows(sheet(), "Ese día no hay domicilios para enviar."));
+  EXPECT_TRUE(app.store->document_object("recorrido").empty());
+}
+
 }  // namespace
 }  // namespace quelvo::test

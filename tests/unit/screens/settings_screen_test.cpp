@@ -71,6 +71,7 @@ TEST_F(SettingsScreen, ShortcutsNoteAndTheAdministratorsParts) {
   for (std::string_view shown :
        {R"(data-ruta="/config/usuarios")", R"(data-ruta="/reporte?origen=config")",
         R"(data-ruta="/informacion?origen=config")", R"(data-ruta="/config/correcciones")",
+        R"(data-ruta="/archivo?origen=config")", "Actualizar el programa",
         R"(data-ruta="/config/base")", "Clientes, pagos y cuentas. Requiere contraseña.",
         "Si al distribuir un cobro sobran centavos, se asignan a Mercadería. Cambiar los "
         "porcentajes no modifica lo que ya se cobró. Los datos quedan solo en esta computadora: "
@@ -79,6 +80,8 @@ TEST_F(SettingsScreen, ShortcutsNoteAndTheAdministratorsParts) {
     EXPECT_TRUE(shows(html, shown)) << shown;
   EXPECT_FALSE(shows(html, " disabled")) << "the administrator edits the accounts";
   EXPECT_FALSE(shows(html, "Cambiar el servidor")) << "only the developer account changes it";
+  EXPECT_FALSE(shows(html, "Avisar una actualización"));
+  EXPECT_FALSE(shows(html, "Abrir el instalador nuevo")) << "a browser tab has no installer";
 }
 
 TEST_F(SettingsScreen, ADeveloperSeesTheAccountsDisabledWithoutSavingNorDatabase) {
@@ -105,6 +108,22 @@ TEST_F(SettingsScreen, ADeveloperSeesTheAccountsDisabledWithoutSavingNorDatabase
                     {"servidor_clave", "clave"}});
   EXPECT_TRUE(shows(app.render("/config"),
                     "Revise la dirección y la clave. La dirección comienza con https://."));
+
+  const struct {
+    std::string_view version, mensaje, shown;
+  } notices[] = {
+      {"1.2", "Arregla la hoja de ruta", "La versión se escribe como 1.2.24."},
+      {"1.2.40", " x ", "Escriba qué cambia, en una frase."},
+      {" 1.2.40 ", "Arregla la hoja de ruta",
+       "Aviso enviado. Los aparatos enlazados lo ven al actualizar los datos."},
+  };
+  for (const auto& notice : notices) {
+    press("/config", {{"_evento", "config.aviso"},
+                      {"aviso_version", std::string(notice.version)},
+                      {"aviso_mensaje", std::string(notice.mensaje)}});
+    EXPECT_TRUE(shows(app.render("/config"), notice.shown)) << notice.version;
+  }
+  EXPECT_EQ(app.store->document_object("actualizacion").at("version"), "1.2.40");
 }
 
 }  // namespace
