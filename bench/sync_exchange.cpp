@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
   double pull = seconds_of([&] { b.sync(); });
   report("primera_recepcion", pull, replay(pulled.sent), pulled.sent.size());
 
-  // Nothing new: how many requests a run makes on a full store.
+  // Nothing new: how many requests a run makes on a full store. The rows are made to have arrived
+  // before the pull's overlap, as they have in daily use, so the run reads only what came since.
+  backend.age_receptions(server, 10);
   pulled.sent.clear();
   double quiet = seconds_of([&] { b.sync(); });
   report("sin_novedades", quiet, replay(pulled.sent), pulled.sent.size());

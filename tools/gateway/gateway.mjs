@@ -8,6 +8,8 @@ import pg from 'pg';
 import { GatewayError, fromDatabase, invalidBody, invalidKey, unknownColumn, unknownFunction } from './errors.mjs';
 import { countSql, deleteSql, readQuery, selectSql, updateSql, upsertSql } from './query.mjs';
 
+const kRecordTables = ['clientes', 'entregas', 'cobros', 'repartos', 'compras', 'movimientos', 'comprobantes', 'preventas'];
+
 // numeric and bigint stay exact text inside json_agg; count(*) is read as a number.
 pg.types.setTypeParser(20, (text) => Number(text));
 
@@ -98,6 +100,23 @@ export class Gateway {
     }
     if (what === 'fallas') {
       this.faults.set(request.base, (request.fallas ?? []).map((f) => ({ veces: 1, ...f })));
+      return send(res, 200, {});
+    }
+    if (what === 'antiguedad') {
+      // Moves every reception stamp of a base back by `minutos`, as if its rows had arrived that
+      // long ago; the stamping trigger is held off for it.
+      const minutes = Number(request.minutos);
+      if (!/^[a-z0-9_]+$/.test(request.base) || !Number.isFinite(minutes))
+        throw new GatewayError(400, 'PGRST100', 'base o minutos inválidos');
+      const client = new pg.Client({ ...this.connection, database: request.base });
+      await client.connect();
+      try {
+        await client.query('set session_replication_role = replica');
+        for (const table of kRecordTables)
+          await client.query(`update public.${table} set recibido = recibido - make_interval(mins => $1)`, [minutes]);
+      } finally {
+        await client.end();
+      }
       return send(res, 200, {});
     }
     if (what === 'pedidos') return send(res, 200, { pedidos: this.counts.get(url.searchParams.get('base')) ?? 0 });

@@ -1,6 +1,6 @@
 #include "screens/corrections/correction_rows.h"
 
-#include <unordered_map>
+#include <regex>
 
 #include "domain/comparison.h"
 #include "domain/days.h"
@@ -8,6 +8,7 @@
 #include "domain/money.h"
 #include "domain/record_keys.h"
 #include "domain/row_values.h"
+#include "domain/text_hash.h"
 #include "screens/corrections/newest_first.h"
 #include "screens/record_fields.h"
 
@@ -39,23 +40,26 @@ std::string money(const store::Row& row, const store::FieldKey& field) {
   return domain::format_money(domain::cents_of(row[field]));
 }
 
-// Customers' names by id, looked up once each while the rows are read.
+// Customers' names by id, with their comparison form, looked up once each while the rows are read.
 class CustomerNames {
  public:
+  struct Named {
+    std::string name, compared;
+  };
   explicit CustomerNames(shell::AppStore& store) : clientes_(store.tables()["clientes"]) {}
-  const std::string& of(const store::Row& record) {
+  const Named& of(const store::Row& record) {
     const std::string_view id = record[key::cliente_id].str();
-    auto [found, added] = names_.try_emplace(std::string(id));
-    if (added) {
-      const store::Row* cliente = id.empty() ? nullptr : clientes_.get(id);
-      found->second = cliente ? std::string((*cliente)[key::nombre].str()) : "Cliente";
-    }
-    return found->second;
+    if (auto found = names_.find(id); found != names_.end()) return found->second;
+    const store::Row* cliente = id.empty() ? nullptr : clientes_.get(id);
+    std::string name = cliente ? std::string((*cliente)[key::nombre].str()) : "Cliente";
+    std::string compared = domain::comparison_form(name);
+    return names_.emplace(std::string(id), Named{std::move(name), std::move(compared)})
+        .first->second;
   }
 
  private:
   store::TableHandle clientes_;
-  std::unordered_map<std::string, std::string> names_;
+  domain::TextMap<Named> names_;
 };
 
 CorrectionRow row_of(std::string_view kind, const store::Row& r, CustomerNames& names) {
@@ -68,17 +72,27 @@ CorrectionRow row_of(std::string_view kind, const store::Row& r, CustomerNames& 
   if (kind == "entrega") {
     const std::string_view estado = r[key::estado].str();
     const std::string_view label = domain::payment_state_label(estado);
-    return {id, names.of(r),
+    return {id, names.of(r).name,
             joined({day, money(r, key::monto_total), label.empty() ? estado : label})};
   }
   if (kind == "cobro") {
     const std::string_view detalle = r[key::detalle].str();
-    return {id, names.of(r),
+    return {id, names.of(r).name,
             joined({day, money(r, key::monto), detalle.empty() ? "Cobro" : detalle})};
   }
   const std::string_view detalle = r[key::detalle].str();
   return {id, std::string(detalle.empty() ? (kind == "compra" ? "Compra" : "Movimiento") : detalle),
           joined({day, money(r, key::monto)})};
+}
+
+// The day a search names when it is a whole date as the rows show it (dd/mm/yyyy), as year, month
+// and day; empty otherwise.
+std::string searched_day(std::string_view wanted) {
+  static const std::regex kShownDate(R"((\d\d)/(\d\d)/(\d{4}))");
+  std::match_results<std::string_view::const_iterator> parts;
+  if (!std::regex_match(wanted.begin(), wanted.end(), parts, kShownDate)) return {};
+  const std::string day = parts.str(3) + "-" + parts.str(2) + "-" + parts.str(1);
+  return domain::is_day_text(day) ? day : std::string();
 }
 
 }  // namespace
@@ -99,19 +113,29 @@ std::vector<CorrectionRow> correction_rows(shell::AppStore& store, std::string_v
   std::vector<CorrectionRow> rows;
   const auto take = [&](const store::Row& record) {
     CorrectionRow row = row_of(kind.id, record, names);
-    if (wanted.empty() || domain::comparison_form(row.title).find(wanted) != std::string::npos ||
-        domain::comparison_form(row.small).find(wanted) != std::string::npos)
+    // The titles of deliveries and collections are their customers' names, compared once each.
+    const auto holds = [&](std::string_view compared) {
+      return compared.find(wanted) != std::string_view::npos;
+    };
+    const bool named = kind.id == "entrega" || kind.id == "cobro";
+    if (wanted.empty() ||
+        (named ? holds(names.of(record).compared) : holds(domain::comparison_form(row.title))) ||
+        holds(domain::comparison_form(row.small)))
       rows.push_back(std::move(row));
     return rows.size() < limit;
   };
   store::TableHandle table = store.tables()[kind.table];
+  bool more = true;
+  const auto take_while_more = [&](const store::Row& record) {
+    if (more) more = take(record);
+  };
   if (kind.id == "cliente") {
-    bool more = true;
-    table.for_each([&](const store::Row& cliente) {
-      if (more) more = take(cliente);
-    });
+    table.for_each(take_while_more);
+  } else if (const std::string day = searched_day(wanted); !day.empty()) {
+    // A whole date finds that day's records through the index by day, not by reading years.
+    table.for_each_between(key::fecha, day, day, take_while_more);
   } else {
-    for_each_newest_first(table, domain::today(store.now()), take);
+    for_each_newest_first(table, take);
   }
   return rows;
 }

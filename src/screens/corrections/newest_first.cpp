@@ -1,34 +1,31 @@
 #include "screens/corrections/newest_first.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "domain/days.h"
 #include "domain/record_keys.h"
 
 namespace quelvo::screens {
 
 namespace key = domain::key;
 
-void for_each_newest_first(store::TableHandle table, std::string_view today,
+void for_each_newest_first(store::TableHandle table,
                            const std::function<bool(const store::Row&)>& visit) {
-  // Each window reaches further back than the last: a month, a year, then everything before.
-  const std::string starts[] = {domain::shift_date(today, -31), domain::shift_date(today, -366),
-                                ""};
-  std::string end;  // the start of the window before, left out of this one; none at first
-  for (const std::string& start : starts) {
-    std::vector<store::Row> window;
-    table.for_each_between(key::fecha, start, end, [&](const store::Row& row) {
-      if (end.empty() || row[key::fecha].str() < end) window.push_back(row);
-    });
-    std::stable_sort(window.begin(), window.end(), [](const store::Row& a, const store::Row& b) {
-      return a[key::fecha].str() > b[key::fecha].str();
-    });
-    for (const store::Row& row : window)
-      if (!visit(row)) return;
-    end = start;
-    if (end.empty()) return;
-  }
+  // The index gives a day's rows last-stored first; they are held until the day ends and visited
+  // the other way round, in the order the store holds them.
+  std::vector<store::Row> day;
+  bool going = true;
+  const auto visit_day = [&] {
+    for (auto row = day.rbegin(); going && row != day.rend(); ++row) going = visit(*row);
+    day.clear();
+    return going;
+  };
+  table.for_each_descending(key::fecha, [&](const store::Row& row) {
+    if (!day.empty() && day.front()[key::fecha].str() != row[key::fecha].str() && !visit_day())
+      return false;
+    day.push_back(row);
+    return true;
+  });
+  if (going) visit_day();
 }
 
 }  // namespace quelvo::screens

@@ -1,15 +1,14 @@
 #pragma once
-// Dated records newest first (equal days in the order the store holds them), read through the
-// table's index by day a window at a time, so the first rows of years of records cost a month of
-// them. The visit answers false to stop.
+// Dated records newest first (equal days in the order the store holds them), walked down the
+// table's index by day, so the first rows of years of records cost only the rows visited. The
+// visit answers false to stop.
 #include <functional>
-#include <string_view>
 
 #include "store/table_store.h"
 
 namespace quelvo::screens {
 
-void for_each_newest_first(store::TableHandle table, std::string_view today,
+void for_each_newest_first(store::TableHandle table,
                            const std::function<bool(const store::Row&)>& visit);
 
 }  // namespace quelvo::screens

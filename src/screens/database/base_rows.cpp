@@ -60,7 +60,7 @@ BaseList base_collections(shell::ScreenContext& context) {
   const std::size_t shown = base_rows_shown(context.window, list.key);
   store::TableHandle cobros = context.store.tables()["cobros"];
   list.total = cobros.count();
-  for_each_newest_first(cobros, domain::today(context.store.now()), [&](const store::Row& cobro) {
+  for_each_newest_first(cobros, [&](const store::Row& cobro) {
     list.rows.push_back(
         {BaseKind::cobro, cobro, customer_name(context, cobro), amount_of(cobro),
          with_part("Cobro de cliente · " + domain::display_date(cobro[key::fecha].str()),
@@ -74,20 +74,18 @@ BaseList base_payment_movements(shell::ScreenContext& context) {
   BaseList list{.key = "pagos"};
   const std::size_t shown = base_rows_shown(context.window, list.key);
   const boost::json::object settings = settings_of(context);
-  for_each_newest_first(
-      context.store.tables()["movimientos"], domain::today(context.store.now()),
-      [&](const store::Row& movimiento) {
-        if (movimiento[field_key::tipo].str() != "pago") return true;
-        if (list.total++ < shown)
-          list.rows.push_back(
-              {BaseKind::pago, movimiento,
-               domain::account_name(settings,
-                                    int(domain::number_of(movimiento[key::cuenta]).value_or(0))),
-               amount_of(movimiento),
-               with_part("Pago de cuenta · " + domain::display_date(movimiento[key::fecha].str()),
-                         movimiento[key::detalle].str())});
-        return true;
-      });
+  for_each_newest_first(context.store.tables()["movimientos"], [&](const store::Row& movimiento) {
+    if (movimiento[field_key::tipo].str() != "pago") return true;
+    if (list.total++ < shown)
+      list.rows.push_back(
+          {BaseKind::pago, movimiento,
+           domain::account_name(settings,
+                                int(domain::number_of(movimiento[key::cuenta]).value_or(0))),
+           amount_of(movimiento),
+           with_part("Pago de cuenta · " + domain::display_date(movimiento[key::fecha].str()),
+                     movimiento[key::detalle].str())});
+    return true;
+  });
   return list;
 }
 

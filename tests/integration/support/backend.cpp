@@ -78,6 +78,11 @@ void Backend::faults(std::string_view server, const boost::json::array& faults) 
                                                                          {"fallas", faults}}));
 }
 
+void Backend::age_receptions(std::string_view server, int minutes) const {
+  control("/_control/antiguedad", boost::json::serialize(boost::json::object{
+                                      {"base", base_of(server)}, {"minutos", minutes}}));
+}
+
 std::uint64_t Backend::requests(std::string_view server) const {
   auto answer = control("/_control/pedidos?base=" + base_of(server), "");
   return answer.as_object().at("pedidos").to_number<std::uint64_t>();

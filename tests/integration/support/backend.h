@@ -27,6 +27,8 @@ struct Backend {
   // ruta, veces).
   void faults(std::string_view server, const boost::json::array& faults) const;
   std::uint64_t requests(std::string_view server) const;
+  // Every row of that server as if received `minutes` earlier than it was.
+  void age_receptions(std::string_view server, int minutes) const;
 };
 
 class Device {

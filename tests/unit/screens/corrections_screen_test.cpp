@@ -65,6 +65,23 @@ TEST_F(CorrectionsScreen, RowsOfEachKindNewestFirstAndTheirSearch) {
     EXPECT_EQ(titles(c.kind, c.search), c.rows) << c.kind << " " << c.search;
 }
 
+// Within a day the rows keep the order the store holds them; a later day first, one without a day
+// last.
+TEST_F(CorrectionsScreen, EqualDaysKeepTheStoresOrder) {
+  for (std::string_view id : {"m2", "m3", "m4"})
+    seed("movimientos", R"({"id":")" + std::string(id) +
+                            R"(","fecha":"2026-02-02","monto":100,"detalle":")" + std::string(id) +
+                            R"(","tipo":"pago","cuenta":2})");
+  seed("movimientos", R"({"id":"m5","monto":100,"detalle":"sin día","tipo":"pago","cuenta":2})");
+  seed("movimientos",
+       R"({"id":"m6","fecha":"2026-04-01","monto":100,"detalle":"más adelante","cuenta":2})");
+  const Lines rows = titles("movimiento", "");
+  const Lines expected = {"más adelante | 01/04/2026 · $ 1,00", "Nafta | 02/02/2026 · $ 5,00",
+                          "m2 | 02/02/2026 · $ 1,00",           "m3 | 02/02/2026 · $ 1,00",
+                          "m4 | 02/02/2026 · $ 1,00",           "sin día | $ 1,00"};
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_F(CorrectionsScreen, AtMostFortyRowsAreShown) {
   for (int n = 0; n < 45; ++n)
     seed("movimientos",
