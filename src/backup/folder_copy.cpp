@@ -4,6 +4,7 @@
 
 #include "backup/security_copies.h"
 #include "domain/fields.h"
+#include "store/files.h"
 
 namespace quelvo::backup {
 
@@ -26,10 +27,8 @@ bool folder_is_writable(const std::filesystem::path& folder) {
 bool write_folder_copy(const std::filesystem::path& folder, std::string_view text) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return false;
-  std::ofstream file(folder / kFolderCopyName, std::ios::binary | std::ios::trunc);
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return !file.fail();
+  // Beside the old copy and then over it: a full or read-only disk leaves the last copy whole.
+  return !store::replace_file(folder / kFolderCopyName, text);
 }
 
 }  // namespace quelvo::backup

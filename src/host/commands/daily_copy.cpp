@@ -36,7 +36,9 @@ CommandAnswer save_daily_copy(std::string_view nombre, std::string_view contenid
   if (error) return CommandAnswer::rejected(error.message());
 
   const std::filesystem::path file = copies / nombre;
-  if (auto failed = store::write_file(file, contenido)) return CommandAnswer::rejected(failed.message());
+  // A later copy of the day replaces the earlier one only once it is whole on the disk.
+  if (auto failed = store::replace_file(file, contenido))
+    return CommandAnswer::rejected(failed.message());
   return CommandAnswer::accepted(boost::json::string(file.string()));
 }
 
