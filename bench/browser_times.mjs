@@ -51,13 +51,17 @@ const settleScript = async ({ wanted, since }) => {
     entry.startTime >= since && entry.responseEnd > 0 && new RegExp(wanted).test(entry.name);
   let entry;
   while (!(entry = performance.getEntriesByType("resource").find(matches))) await pause();
-  const settled = () => Math.max(window.quelvoLastChange, entry.responseEnd);
+  // One change can bring more than one request (a first answer may say "unchanged" while the
+  // write is still on its way): all of them count, up to the content staying still.
+  const all = () => performance.getEntriesByType("resource").filter(matches);
+  const settled = () => Math.max(window.quelvoLastChange, ...all().map((e) => e.responseEnd));
   while (performance.now() - settled() < 200) await pause();
+  const answers = all();
   return {
     settled: settled(),
     start: entry.startTime,
-    bytes: entry.decodedBodySize,
-    status: entry.responseStatus,
+    bytes: answers.reduce((sum, e) => sum + e.decodedBodySize, 0),
+    status: answers.map((e) => e.responseStatus).join("+"),
   };
 };
 
@@ -113,8 +117,15 @@ async function measureKeys(page, route, label, keys, prepare = async () => {}) {
   print("key", `${label} (${route})`, median(fromKey).toFixed(1), median(fromRequest).toFixed(1), bytes);
 }
 
-// A collection of $ 1 by the first customer the search finds, saved from `page`.
-async function saveCollection(page, origin) {
+// Each save is made ready up to its last button in `page`; the answer is the press of that button
+// and the wait for the saved notice, so only the save itself is timed in the other window.
+const pressed = (page, caption, saved) => async () => {
+  await page.getByRole("button", { name: caption }).click();
+  await page.getByText(saved).waitFor();
+};
+
+// A collection of $ 1 by the first customer the search finds, from `page`.
+async function collectionReady(page, origin) {
   await page.goto(`${origin}/cobros`);
   await page.getByLabel("Cliente", { exact: true }).fill("a");
   await page.locator(".elecciones button").first().click();
@@ -122,12 +133,11 @@ async function saveCollection(page, origin) {
   await page.getByLabel("Importe cobrado").fill("1");
   await page.getByText("Equivale a $ 1,00").waitFor();
   await page.getByRole("button", { name: "Revisar cobro" }).click();
-  await page.getByRole("button", { name: "Confirmar y guardar" }).click();
-  await page.getByText("Cobro guardado.").waitFor();
+  return pressed(page, "Confirmar y guardar", "Cobro guardado.");
 }
 
-// A paid delivery to the first customer the search finds, saved from `page`.
-async function saveDelivery(page, origin) {
+// A paid delivery to the first customer the search finds, from `page`.
+async function deliveryReady(page, origin) {
   await page.goto(`${origin}/entrega/nueva`);
   await page.getByLabel("Cliente", { exact: true }).fill("a");
   await page.locator(".elecciones button").first().click();
@@ -136,8 +146,7 @@ async function saveDelivery(page, origin) {
   await page.getByLabel("Monto antes del descuento").fill("1000");
   await page.getByRole("button", { name: /^Completa/ }).click();
   await page.getByRole("button", { name: /^Pagado/ }).click();
-  await page.getByRole("button", { name: "Confirmar y guardar" }).click();
-  await page.getByText("Entrega guardada.").waitFor();
+  return pressed(page, "Confirmar y guardar", "Entrega guardada.");
 }
 
 // What one save in `page` costs `other`, which shows /pedidos.
@@ -146,16 +155,19 @@ async function measureSaves(page, origin) {
   await other.goto(`${origin}/pedidos`);
   await other.getByRole("heading", { name: "Pedidos" }).waitFor();
   await watchContent(other);
-  for (const [what, save] of [
-    ["a delivery (the list changes)", saveDelivery],
-    ["a collection (the list stays)", saveCollection],
+  for (const [what, ready] of [
+    ["a delivery (the list changes)", deliveryReady],
+    ["a collection (the list stays)", collectionReady],
   ]) {
     const times = [];
     let bytes = 0;
     let status = 0;
     for (let run = 0; run < 3; run++) {
+      const save = await ready(page, origin);
+      // Let what the preparation itself made the other window ask for settle first.
+      await other.waitForTimeout(500);
       const since = await other.evaluate(() => performance.now());
-      await save(page, origin);
+      await save();
       const result = await other.evaluate(settleScript, { wanted: viewOf("/pedidos"), since });
       times.push(result.settled - result.start);
       bytes = result.bytes;

@@ -16,6 +16,14 @@ if(QUELVO_OUTER_TESTS AND QUELVO_PROGRAM)
       ENVIRONMENT "QUELVO_PROGRAM=$<TARGET_FILE:quelvo>" TIMEOUT 300)
   endforeach()
 
+  # Journeys of offices sharing one server, against a private PostgreSQL behind the test gateway.
+  add_test(NAME sync_browser
+    COMMAND ${QUELVO_NODE} tools/gateway/run_with_backend.mjs --
+      ${QUELVO_NODE} --test tests/integration/browser_sync.test.mjs
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(sync_browser PROPERTIES
+    ENVIRONMENT "QUELVO_PROGRAM=$<TARGET_FILE:quelvo>" TIMEOUT 300)
+
   # The crash campaign in its short form; scripts/crash-campaign runs the long one.
   add_test(NAME crash_campaign
     COMMAND ${QUELVO_NODE} tests/crash/campaign.mjs --muertes 30 --filas 1000

@@ -44,8 +44,9 @@ awk -F'\t' '$1 == "key" { printf "| %s | %.0f ms | %.0f ms | %.1f KB | %s |\n", 
 echo
 echo "A keystroke's request leaves 50 ms after the last key (the fields wait for a short pause in the typing), so the first column holds that pause; the second is the program's and the page's part."
 echo
-echo "| a save in one window | cost in another showing \`/pedidos\` | markup sent | answer | under 50 ms |"
+echo "| a save in one window | cost in another showing \`/pedidos\` | markup sent | answers | under 50 ms |"
 echo "|---|---:|---:|:---:|:---:|"
-awk -F'\t' '$1 == "save" { printf "| %s | %.0f ms | %.1f KB | %s | %s |\n", $2, $3, $4 / 1000, ($5 == 204 ? "unchanged (204)" : $5), ($3 <= 50 ? "yes" : "no") }' <<<"$times"
+awk -F'\t' '$1 == "save" { answers = $5; gsub(/204/, "unchanged", answers); gsub(/200/, "new view", answers); gsub(/\+/, ", ", answers)
+  printf "| %s | %.0f ms | %.1f KB | %s | %s |\n", $2, $3, $4 / 1000, answers, ($3 <= 50 ? "yes" : "no") }' <<<"$times"
 echo
 echo "The machine was shared while measuring (load average $load on $(nproc) cores)."

@@ -27,8 +27,8 @@ bool folder_is_writable(const std::filesystem::path& folder) {
 bool write_folder_copy(const std::filesystem::path& folder, std::string_view text) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return false;
-  // Replaced, never truncated in place: a copy cut short by a crash would take the last good one
-  // with it.
+  // Beside the old copy and then over it: a full or read-only disk, or a crash part-way, leaves
+  // the last copy whole.
   return !store::replace_file(folder / kFolderCopyName, text);
 }
 

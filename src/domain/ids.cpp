@@ -26,8 +26,11 @@ std::string new_id() {
 }
 
 std::string time_stamp(std::chrono::system_clock::time_point moment) {
+  return time_stamp(std::chrono::floor<std::chrono::milliseconds>(moment));
+}
+
+std::string time_stamp(std::chrono::sys_time<std::chrono::milliseconds> ms) {
   using namespace std::chrono;
-  const auto ms = floor<milliseconds>(moment);
   const auto day = floor<days>(ms);
   const year_month_day date{day};
   const hh_mm_ss time{ms - day};

@@ -9,7 +9,6 @@
 
 #include <cctype>
 #include <memory>
-#include <regex>
 
 #include "invoicing/openssl_parts.h"
 
@@ -78,12 +77,32 @@ std::optional<std::string> key_modulus(std::string_view pem) {
   return modulus;
 }
 
+// A plain scan rather than std::regex, whose matcher recurses once per character and overflows
+// the stack on a long subject (a crafted certificate may carry one).
 std::string certificate_cuit(std::string_view subject) {
-  static const std::regex after_word("cuit\\s*(\\d{11})", std::regex::icase);
-  static const std::regex any_eleven("\\d{11}");
-  std::match_results<std::string_view::const_iterator> found;
-  if (std::regex_search(subject.begin(), subject.end(), found, after_word)) return found[1].str();
-  if (std::regex_search(subject.begin(), subject.end(), found, any_eleven)) return found[0].str();
+  const auto eleven_digits_at = [&](std::size_t at) {
+    if (at + 11 > subject.size()) return false;
+    for (std::size_t i = at; i < at + 11; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(subject[i]))) return false;
+    return true;
+  };
+  const auto cuit_at = [&](std::size_t at) {
+    constexpr std::string_view kWord = "cuit";
+    for (std::size_t i = 0; i < kWord.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(subject[at + i])) != kWord[i]) return false;
+    return true;
+  };
+  for (std::size_t at = 0; at + 4 <= subject.size(); ++at) {
+    if (!cuit_at(at)) continue;
+    std::size_t next = at + 4;
+    while (next < subject.size() && std::isspace(static_cast<unsigned char>(subject[next]))) ++next;
+    if (eleven_digits_at(next)) return std::string(subject.substr(next, 11));
+  }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < subject.size(); ++i) {
+    run = std::isdigit(static_cast<unsigned char>(subject[i])) ? run + 1 : 0;
+    if (run == 11) return std::string(subject.substr(i - 10, 11));
+  }
   return {};
 }
 

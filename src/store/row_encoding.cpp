@@ -25,7 +25,10 @@ void put_string(ByteWriter& out, std::string_view text) {
   out.bytes(text.data(), text.size());
 }
 
+// A number too large for a double ("1e999" in a file) is kept as null, as it is written to the
+// file, so the row in memory never differs from the row on disk.
 void put_double(ByteWriter& out, double d) {
+  if (!std::isfinite(d)) return put_tag(out, Tag::null);
   put_tag(out, Tag::number);
   out.bytes(&d, 8);
 }

@@ -73,9 +73,9 @@ int compare_moments(std::string_view a, std::string_view b) {
 }
 
 std::string stamp_of_micros(std::int64_t micros) {
-  return domain::time_stamp(std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::microseconds(micros))));
+  // Through milliseconds, not the clock's nanoseconds: a server's stamp may lie centuries ahead.
+  using namespace std::chrono;
+  return domain::time_stamp(floor<milliseconds>(sys_time<microseconds>(microseconds(micros))));
 }
 
 }  // namespace quelvo::sync

@@ -1,6 +1,7 @@
 #include "sync/record_rules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "domain/money.h"
@@ -8,6 +9,25 @@
 
 namespace quelvo::sync {
 namespace {
+
+// An account as the server may send it: 2, 2.0 or "2". Whatever is not a whole number that fits
+// reads as null rather than as part of itself or a wrapped value.
+boost::json::value account_number(const boost::json::value& cuenta) {
+  if (cuenta.is_string()) {
+    const std::string_view text = cuenta.get_string();
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc() && end == text.data() + text.size()) return number;
+    return nullptr;
+  }
+  if (cuenta.is_uint64() || cuenta.is_double()) {
+    const double number = cuenta.to_number<double>();
+    if (std::trunc(number) == number && std::fabs(number) < 9.2e18)
+      return static_cast<std::int64_t>(number);
+    return nullptr;
+  }
+  return cuenta;
+}
 
 using namespace std::string_view_literals;
 
@@ -159,18 +179,8 @@ boost::json::object incoming_record(std::string_view table, const boost::json::o
   }
   if (table == "repartos" || table == "compras" || table == "movimientos") {
     auto found = record.find("cuenta");
-    if (found != record.end()) {
-      const auto& cuenta = found->value();
-      if (cuenta.is_string()) {
-        try {
-          found->value() = std::stoll(std::string(cuenta.get_string()));
-        } catch (const std::exception&) {
-          found->value() = nullptr;
-        }
-      } else if (cuenta.is_double()) {
-        found->value() = static_cast<std::int64_t>(cuenta.get_double());
-      }
-    }
+    if (found != record.end() && !found->value().is_int64())
+      found->value() = account_number(found->value());
   }
   return record;
 }

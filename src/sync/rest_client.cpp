@@ -8,7 +8,7 @@
 #include <set>
 #include <thread>
 
-#include "domain/json_text.h"
+#include "sync/server_answers.h"
 #include "sync/sync_failure.h"
 
 namespace quelvo::sync {
@@ -50,51 +50,6 @@ std::size_t collect_header(char* data, std::size_t size, std::size_t count, void
 int abort_check(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* abort = static_cast<const std::atomic<bool>*>(flag);
   return abort && abort->load() ? 1 : 0;
-}
-
-std::string text_of(const boost::json::object& object, std::string_view key) {
-  const auto* value = object.if_contains(key);
-  if (!value || value->is_null()) return {};
-  if (value->is_string()) return std::string(value->get_string());
-  return boost::json::serialize(*value);
-}
-
-// The PostgREST error object, or what can be said of an answer that is not one.
-ServerError server_error(long status, const std::string& body) {
-  ServerError error{status, {}, {}, {}, {}};
-  boost::system::error_code parse_error;
-  boost::json::value parsed = domain::parse_outside_json(body, parse_error);
-  if (!parse_error && parsed.is_object()) {
-    const auto& object = parsed.get_object();
-    error.code = text_of(object, "code");
-    error.message = text_of(object, "message");
-    error.details = text_of(object, "details");
-    error.hint = text_of(object, "hint");
-  }
-  if (error.message.empty()) error.message = "HTTP " + std::to_string(status);
-  return error;
-}
-
-std::optional<std::int64_t> total_of(std::string_view content_range) {
-  auto slash = content_range.rfind('/');
-  if (slash == std::string_view::npos) return std::nullopt;
-  std::string_view total = content_range.substr(slash + 1);
-  if (total.empty() || total == "*") return std::nullopt;
-  std::int64_t value = 0;
-  for (char c : total) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-boost::json::value parsed_answer(const std::string& body) {
-  boost::system::error_code error;
-  boost::json::value value = domain::parse_outside_json(body, error);
-  if (error)
-    throw SyncFailure(FailureKind::bad_answer,
-                      {0, {}, "El servidor respondió algo que no es JSON.", {}, {}});
-  return value;
 }
 
 std::string quoted_columns(const boost::json::array& rows) {
@@ -217,17 +172,15 @@ RestClient::Answer RestClient::exchange(std::string_view method, const std::stri
                                         const std::vector<std::string>& headers, bool repeatable) {
   for (int attempt = 0;; ++attempt) {
     bool last = !repeatable || attempt == 3;
-    long wait_ms = std::min<long>(options_.retry_base_ms << attempt, 30000);
+    long wait_ms = std::min<long>(options_.retry_base_ms << attempt, kLongestRetryWaitMs);
     try {
       Answer answer = send(method, url, body, headers, attempt);
       bool unavailable = answer.status == 503 || answer.status == 520;
       if (!unavailable || last) {
         if (answer.status >= 200 && answer.status < 300) return answer;
-        throw SyncFailure(FailureKind::server, server_error(answer.status, answer.body));
+        throw SyncFailure(FailureKind::server, read_server_error(answer.status, answer.body));
       }
-      if (!answer.retry_after.empty() &&
-          answer.retry_after.find_first_not_of("0123456789") == std::string::npos)
-        wait_ms = std::min<long>(std::stol(answer.retry_after) * 1000, 30000);
+      if (auto asked = read_retry_after_ms(answer.retry_after)) wait_ms = *asked;
     } catch (const SyncFailure& failure) {
       if (last || failure.kind() != FailureKind::network) throw;
     }
@@ -239,11 +192,7 @@ Page RestClient::get(std::string_view table, const Query& query, bool count) {
   std::vector<std::string> headers;
   if (count) headers.push_back("Prefer: count=exact");
   Answer answer = exchange("GET", address(table, query), nullptr, headers, true);
-  boost::json::value rows = parsed_answer(answer.body);
-  if (!rows.is_array())
-    throw SyncFailure(FailureKind::bad_answer,
-                      {0, {}, "El servidor no respondió una lista.", {}, {}});
-  return {std::move(rows.get_array()), total_of(answer.content_range)};
+  return {read_rows_answer(answer.body), read_content_range_total(answer.content_range)};
 }
 
 void RestClient::upsert(std::string_view table, const boost::json::array& rows) {
@@ -269,7 +218,7 @@ void RestClient::patch(std::string_view table, std::string_view id,
 boost::json::value RestClient::rpc(std::string_view function) {
   std::string body = "{}";
   Answer answer = exchange("POST", address("rpc/" + std::string(function), {}), &body, {}, false);
-  return parsed_answer(answer.body);
+  return read_json_answer(answer.body);
 }
 
 }  // namespace quelvo::sync

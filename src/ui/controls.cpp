@@ -21,6 +21,19 @@ Html event_button(std::string_view caption, std::string_view event, std::string_
   return element("button", attrs, {text(caption)});
 }
 
+Html busy_event_button(std::string_view caption, std::string_view busy_caption,
+                       std::string_view event, std::string_view css_class, bool running) {
+  if (running) return event_button(busy_caption, event, {}, css_class, {{"disabled", ""}});
+  return element("button",
+                 {{"type", "button"},
+                  {"class", std::string(css_class)},
+                  {"hx-post", "/_/evento"},
+                  {"hx-vals", event_values(event, {})},
+                  {"hx-disabled-elt", "this"}},
+                 {element("span", {{"class", "si-libre"}}, {text(caption)}),
+                  element("span", {{"class", "si-ocupado"}}, {text(busy_caption)})});
+}
+
 Html route_button(std::string_view caption, std::string_view route, std::string_view css_class,
                   bool active) {
   return element("button",

@@ -12,6 +12,11 @@ namespace quelvo::ui {
 // A button that sends `event` (with an optional value) when pressed.
 Html event_button(std::string_view caption, std::string_view event, std::string_view value = {},
                   std::string_view css_class = "boton", std::initializer_list<Attr> extra = {});
+// A button that sends `event` and reads `busy_caption`, disabled, from the press until its answer
+// arrives; `running` shows it so for as long as the program says the work is under way (a run
+// started from another window, say).
+Html busy_event_button(std::string_view caption, std::string_view busy_caption,
+                       std::string_view event, std::string_view css_class, bool running);
 // A button that moves to a route without asking the program anything first.
 Html route_button(std::string_view caption, std::string_view route, std::string_view css_class,
                   bool active = false);

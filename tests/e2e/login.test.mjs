@@ -121,11 +121,20 @@ test("five wrong codes lock the name for a minute, also after a restart", async 
     await createAdministrator(page);
     await signOut(page);
     const alert = page.getByRole("alert");
-    for (let attempt = 1; attempt <= 4; attempt++) {
+    // Each attempt waits for its own answer: the refusal reads the same every time, so seeing it
+    // says nothing about the attempt just made.
+    const attempt = async () => {
+      const answered = page.waitForResponse((response) =>
+        (response.request().postData() ?? "").includes("ingreso.entrar"),
+      );
       await signIn(page, "Ana Gómez", "9999");
+      await answered;
+    };
+    for (let tries = 1; tries <= 4; tries++) {
+      await attempt();
       await alert.filter({ hasText: "El usuario o la contraseña no coinciden." }).waitFor();
     }
-    await signIn(page, "Ana Gómez", "9999");
+    await attempt();
     await alert.filter({ hasText: "Demasiados intentos. Espere un minuto y vuelva a probar." }).waitFor();
     await quelvo.stop();
 

@@ -35,9 +35,9 @@ CommandAnswer save_daily_copy(std::string_view nombre, std::string_view contenid
   std::filesystem::create_directories(copies, error);
   if (error) return CommandAnswer::rejected(error.message());
 
-  // The day's copy is written again after every burst of changes; replacing it whole means a
-  // crash part-way still leaves the previous one.
   const std::filesystem::path file = copies / nombre;
+  // A later copy of the day replaces the earlier one only once it is whole on the disk; a full
+  // disk or a crash part-way leaves the earlier one.
   if (auto failed = store::replace_file(file, contenido))
     return CommandAnswer::rejected(failed.message());
   return CommandAnswer::accepted(boost::json::string(file.string()));

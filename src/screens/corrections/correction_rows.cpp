@@ -1,6 +1,6 @@
 #include "screens/corrections/correction_rows.h"
 
-#include <unordered_map>
+#include <regex>
 
 #include "domain/comparison.h"
 #include "domain/days.h"
@@ -85,6 +85,16 @@ CorrectionRow row_of(std::string_view kind, const store::Row& r, CustomerNames& 
           joined({day, money(r, key::monto)})};
 }
 
+// The day a search names when it is a whole date as the rows show it (dd/mm/yyyy), as year, month
+// and day; empty otherwise.
+std::string searched_day(std::string_view wanted) {
+  static const std::regex kShownDate(R"((\d\d)/(\d\d)/(\d{4}))");
+  std::match_results<std::string_view::const_iterator> parts;
+  if (!std::regex_match(wanted.begin(), wanted.end(), parts, kShownDate)) return {};
+  const std::string day = parts.str(3) + "-" + parts.str(2) + "-" + parts.str(1);
+  return domain::is_day_text(day) ? day : std::string();
+}
+
 }  // namespace
 
 std::span<const CorrectionKind> correction_kinds() { return kKinds; }
@@ -115,11 +125,15 @@ std::vector<CorrectionRow> correction_rows(shell::AppStore& store, std::string_v
     return rows.size() < limit;
   };
   store::TableHandle table = store.tables()[kind.table];
+  bool more = true;
+  const auto take_while_more = [&](const store::Row& record) {
+    if (more) more = take(record);
+  };
   if (kind.id == "cliente") {
-    bool more = true;
-    table.for_each([&](const store::Row& cliente) {
-      if (more) more = take(cliente);
-    });
+    table.for_each(take_while_more);
+  } else if (const std::string day = searched_day(wanted); !day.empty()) {
+    // A whole date finds that day's records through the index by day, not by reading years.
+    table.for_each_between(key::fecha, day, day, take_while_more);
   } else {
     for_each_newest_first(table, take);
   }

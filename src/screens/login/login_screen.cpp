@@ -54,9 +54,8 @@ Html submit_button(std::string_view caption, std::string_view busy) {
 }
 
 Html search_again_button(ScreenContext& context) {
-  bool busy = context.store.consultando();
-  return event_button(busy ? "Buscando…" : "Buscar de nuevo", "marco.actualizar", {},
-                      "boton secundario", {{"disabled", "", busy}});
+  return busy_event_button("Buscar de nuevo", "Buscando…", "marco.actualizar", "boton secundario",
+                           context.store.consultando());
 }
 
 Html note(std::string_view message) { return element("p", {{"class", "nota"}}, {text(message)}); }

@@ -11,11 +11,10 @@ namespace {
 
 Html refresh_control(ScreenContext& context) {
   if (!context.store.nube() || !context.store.signed_in()) return {};
-  bool busy = context.store.consultando();
   std::string message = context.window.value("_actualizado");
   return element("div", {{"class", "actualizar"}},
-                 {event_button(busy ? "Actualizando…" : "Actualizar datos", "marco.actualizar", {},
-                               "boton secundario", {{"disabled", "", busy}}),
+                 {busy_event_button("Actualizar datos", "Actualizando…", "marco.actualizar",
+                                    "boton secundario", context.store.consultando()),
                   message.empty() ? Html() : element("small", {}, {text(message)})});
 }
 

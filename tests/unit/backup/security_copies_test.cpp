@@ -12,6 +12,7 @@
 #include "backup/copy_actions.h"
 #include "backup/restore.h"
 #include "host/commands/daily_copy.h"
+#include "support/small_disk.h"
 
 namespace quelvo::test {
 namespace {
@@ -93,6 +94,42 @@ TEST_F(SecurityCopiesTest, TheCopyGoesToTheStoreTheDaysFileAndTheChosenFolder) {
   EXPECT_TRUE(without_folder.ok);
   EXPECT_FALSE(without_folder.en_carpeta);
   EXPECT_FALSE(std::filesystem::exists(chosen.path()));
+}
+
+// A full or read-only disk under the chosen folder and the data folder's `copias`: the copy is
+// still kept in the store, the two files are reported as not written, and the copies already there
+// stay whole rather than cut short.
+TEST_F(SecurityCopiesTest, AFullOrReadOnlyDiskKeepsTheCopiesAlreadyThere) {
+  for (const bool read_only : {false, true}) {
+    SmallDisk disk(1 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << "No se pudo montar un disco pequeño: " << disk.refusal();
+    backup::backup_state(*app.store).host.daily_copy = [&](std::string_view nombre,
+                                                           std::string_view contenido) {
+      host::CommandAnswer answer =
+          host::save_daily_copy(nombre, contenido, [&] { return disk.path() / "datos"; });
+      if (answer.is_rejection()) return shell::HostAnswer{false, answer.rejection()};
+      return shell::HostAnswer{true, std::string(answer.answer().as_string())};
+    };
+    ASSERT_TRUE(backup::fijar_carpeta(*app.store, disk.path()).ok);
+    const backup::CopyAnswer first = copies->guardar_copia_seguridad();
+    ASSERT_TRUE(first.ok && first.en_carpeta && !first.ruta.empty()) << first.error;
+    const std::string earlier = file_text(first.ruta);
+
+    // A longer copy than the last, so writing over the last one could not have made room for it.
+    app.tables->table("movimientos")
+        .put({{"id", read_only ? "m8" : "m9"}, {"monto", 1}, {"detalle", std::string(65536, 'x')}});
+    if (read_only)
+      ASSERT_TRUE(disk.set_read_only(true));
+    else
+      disk.fill();
+    const backup::CopyAnswer second = copies->guardar_copia_seguridad();
+    EXPECT_TRUE(second.ok) << read_only << " " << second.error;
+    EXPECT_FALSE(second.en_carpeta) << read_only;
+    EXPECT_EQ(second.ruta, "") << read_only;
+    EXPECT_NE(stored_copy(), earlier) << read_only;
+    EXPECT_EQ(file_text(first.ruta), earlier) << read_only;
+    EXPECT_EQ(file_text(disk.path() / "Quelvo-datos.quelvo"), earlier) << read_only;
+  }
 }
 
 TEST_F(SecurityCopiesTest, WithoutAServerTheSyncTriggerAsksForACopyAtOnce) {

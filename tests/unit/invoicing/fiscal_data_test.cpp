@@ -61,12 +61,20 @@ TEST(FiscalData, TheCertificateIsReadAndItsTaxpayerNumberFound) {
   EXPECT_FALSE(invoicing::key_modulus(files().ec));
   EXPECT_FALSE(invoicing::key_modulus(files().encrypted));
 
+  // A subject of 300,000 blanks after "CUIT" overflowed the stack of the first reader (found by
+  // fuzzing the certificate reader).
+  const std::string long_blanks = "CN x CUIT" + std::string(300000, ' ') + "20123456786";
+  const std::string long_digits = std::string(300000, '7');
   const struct {
     std::string_view subject, cuit;
   } cases[] = {{"CN x serialNumber CUIT 20123456786", "20123456786"},
                {"CN x serialNumber cuit20123456786 O 30712345671", "20123456786"},
                {"CN 123 O 30712345671 serialNumber 20111111112", "30712345671"},
-               {"CN x serialNumber CUIT 2012345678", ""}};
+               {"CN x serialNumber CUIT 2012345678", ""},
+               {"CN x cUiT\t\n 201234567861 O 30712345671", "20123456786"},
+               {"CN x CUIT 2012345678 O 30712345671", "30712345671"},
+               {long_blanks, "20123456786"},
+               {long_digits, "77777777777"}};
   for (const auto& c : cases)
     EXPECT_EQ(invoicing::certificate_cuit(c.subject), c.cuit) << c.subject;
 }

@@ -15,13 +15,17 @@ namespace quelvo::test {
 class AppFixture {
  public:
   AppFixture() { restart(); }
+  // The same on files in another folder, such as a small disk of the test's own.
+  explicit AppFixture(std::filesystem::path data_folder) : data(std::move(data_folder)) {
+    restart();
+  }
 
   // A new program on the same files: what a person gets after closing and opening Quelvo.
   void restart() {
     store.reset();
     tables = std::make_unique<store::TableStore>();
-    tables->abrir(folder.path() / "quelvo.db");
-    preferences = std::make_unique<store::Preferences>(folder.path());
+    tables->abrir(data / "quelvo.db");
+    preferences = std::make_unique<store::Preferences>(data);
     store = std::make_unique<shell::AppStore>(*tables, *preferences, [this] { return now; });
     store->start();
   }
@@ -41,6 +45,7 @@ class AppFixture {
   }
 
   TempFolder folder;
+  std::filesystem::path data = folder.path();
   std::chrono::system_clock::time_point now =
       std::chrono::sys_days{std::chrono::year{2026} / 3 / 10} + std::chrono::hours{15};
   std::unique_ptr<store::TableStore> tables;

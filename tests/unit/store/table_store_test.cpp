@@ -406,6 +406,17 @@ TEST(RowTextTest, EveryRowReadsAsAPlainParseReadsIt) {
     EXPECT_FALSE(Row::parse(text, "k")) << text;
 }
 
+// A number past what a double holds reads as the null it is written as, so the row in memory is
+// the row the file will hold (found by fuzzing the row reader).
+TEST(RowTextTest, ANumberTooLargeForADoubleReadsAsNull) {
+  for (std::string text : {R"({"id":"a","monto":800e923237807})", R"({"id":"a","monto":-1e999})"}) {
+    std::optional<Row> row = Row::parse(text, "k");
+    ASSERT_TRUE(row) << text;
+    EXPECT_EQ(row->to_json(), R"({"id":"a","monto":null})") << text;
+    EXPECT_TRUE(row->to_object().at("monto").is_null()) << text;
+  }
+}
+
 TEST(RowTextTest, NumbersAreWrittenInTheirShortestForm) {
   struct Case {
     double number;

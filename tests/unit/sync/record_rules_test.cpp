@@ -50,10 +50,32 @@ TEST(RecordRules, IncomingRecordsGetCentsNumberAccountsAndNoReception) {
        R"({"id":"r","cuenta":3,"monto":10,"sync_state":"synced"})"},
       {"entregas", R"({"id":"e","descuento":null})",
        R"({"id":"e","descuento":null,"sync_state":"synced"})"},
+      // An account that is not a whole number reads as none (1e300 was found by fuzzing).
+      {"movimientos", R"({"id":"m","cuenta":2.0})",
+       R"({"id":"m","cuenta":2,"sync_state":"synced"})"},
+      {"movimientos", R"({"id":"m","cuenta":1e300})",
+       R"({"id":"m","cuenta":null,"sync_state":"synced"})"},
+      {"compras", R"({"id":"k","cuenta":2.5})",
+       R"({"id":"k","cuenta":null,"sync_state":"synced"})"},
+      {"repartos", R"({"id":"r","cuenta":"3x"})",
+       R"({"id":"r","cuenta":null,"sync_state":"synced"})"},
+      {"repartos", R"({"id":"r","cuenta":"99999999999999999999"})",
+       R"({"id":"r","cuenta":null,"sync_state":"synced"})"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(incoming_record(c.table, parse(c.row).as_object()), parse(c.record).as_object())
         << c.row;
+}
+
+// The server's stamps may lie centuries ahead; they read and write back whole (year 9999 was
+// found by fuzzing the moment readers).
+TEST(Moments, StampsOfAnyYearReadAndWriteBack) {
+  for (const char* stamp : {"9999-12-31T23:59:59.999Z", "0001-01-01T00:00:00.000Z",
+                            "2262-04-12T00:00:00.000Z", "2026-03-10T15:00:00.123Z"}) {
+    const auto micros = read_moment(stamp);
+    ASSERT_TRUE(micros) << stamp;
+    EXPECT_EQ(stamp_of_micros(*micros), stamp);
+  }
 }
 
 Version v(const char* state, const char* stamp, const char* estado = "") {
