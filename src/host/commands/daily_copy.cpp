@@ -20,10 +20,9 @@ bool is_copy_name(std::string_view name) {
 }  // namespace
 
 CommandAnswer save_daily_copy(std::string_view nombre, std::string_view contenido,
-                              const FolderResolver& data_folder) {
+                              const FolderResolver& data_folder, std::size_t largest) {
   if (!is_copy_name(nombre)) return CommandAnswer::rejected("Nombre de copia no válido");
-  if (contenido.size() > kMaxDailyCopyBytes)
-    return CommandAnswer::rejected("La copia es demasiado grande");
+  if (contenido.size() > largest) return CommandAnswer::rejected("La copia es demasiado grande");
 
   std::filesystem::path copies;
   try {

@@ -82,6 +82,8 @@ TEST_F(DailyCopyTest, ThePrefixFollowedByTheSuffixIsTheShortestName) {
   EXPECT_EQ(copy("Quelvo-.quelvo"), "x");
 }
 
+// The limit is counted in UTF-8 bytes; shown here on a limit of 1 200 bytes, since the program's
+// own is the largest backup it opens again.
 TEST_F(DailyCopyTest, TheSizeLimitCountsUtf8Bytes) {
   struct Case {
     const char* what;
@@ -89,15 +91,16 @@ TEST_F(DailyCopyTest, TheSizeLimitCountsUtf8Bytes) {
     bool accepted;
   };
   std::string two_byte_characters;
-  for (int i = 0; i < 6'000'001; ++i) two_byte_characters += "é";
+  for (int i = 0; i < 601; ++i) two_byte_characters += "é";
   const Case cases[] = {
-      {"12.000.000 bytes", std::string(12'000'000, 'a'), true},
-      {"12.000.001 bytes", std::string(12'000'001, 'a'), false},
-      {"6.000.001 caracteres de 2 bytes", two_byte_characters, false},
+      {"1.200 bytes", std::string(1200, 'a'), true},
+      {"1.201 bytes", std::string(1201, 'a'), false},
+      {"601 caracteres de 2 bytes", two_byte_characters, false},
   };
   for (const Case& c : cases) {
     const std::string name = "Quelvo-" + std::string(c.what) + ".quelvo";
-    const CommandAnswer answer = save(name, c.content);
+    const CommandAnswer answer = save_daily_copy(
+        name, c.content, [this] { return data_; }, 1200);
     if (c.accepted) {
       ASSERT_FALSE(answer.is_rejection()) << c.what << ": " << describe(answer);
       EXPECT_EQ(fs::file_size(copies() / name), c.content.size()) << c.what;
@@ -107,6 +110,13 @@ TEST_F(DailyCopyTest, TheSizeLimitCountsUtf8Bytes) {
       EXPECT_FALSE(fs::exists(copies() / name)) << c.what;
     }
   }
+}
+
+// A few months of deliveries make a copy of more than 12 MB; it is written like any other.
+TEST_F(DailyCopyTest, ACopyOfMonthsOfDataIsWritten) {
+  const std::string months(12'000'001, 'a');
+  ASSERT_FALSE(save("Quelvo-2024-05-01.quelvo", months).is_rejection());
+  EXPECT_EQ(fs::file_size(copies() / "Quelvo-2024-05-01.quelvo"), months.size());
 }
 
 TEST_F(DailyCopyTest, AnUnknownDataFolderIsRefusedWithTheHostsText) {
