@@ -77,7 +77,7 @@ test("the sum line follows the typed percentages and a shortcut's Volver comes b
     await page.getByRole("button", { name: /^Empresa/ }).click();
     await page.getByRole("heading", { name: "Información", exact: true }).waitFor();
     await page.getByRole("button", { name: "Volver" }).click();
-    await page.getByRole("heading", { name: "Configuración" }).waitFor();
+    await page.getByRole("heading", { name: "Configuración", level: 1 }).waitFor();
   } finally {
     await session.remove();
   }
