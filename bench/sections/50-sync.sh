@@ -13,6 +13,7 @@ echo
 echo "| exchange | with the program | gateway alone | ratio | requests |"
 echo "|---|---:|---:|---:|---:|"
 while read -r name own gateway requests; do
+  [[ $name == entrega_durante ]] && continue
   case $name in
     primer_envio) label="first push" ;;
     primera_recepcion) label="first pull" ;;
@@ -23,3 +24,5 @@ while read -r name own gateway requests; do
   awk -v l="$label" -v o="$own" -v g="$gateway" -v r="$requests" 'BEGIN {
     printf "| %s | %.2f s | %.2f s | %.2f | %d |\n", l, o, g, (g > 0 ? o / g : 0), r }'
 done <<< "$results"
+echo
+awk '$1 == "entrega_durante" { printf "A paid delivery (the delivery and its four split rows in one transaction, under the action lock) takes %.2f ms alone and %.2f ms while a run receives the %s customers into the same device, medians of writes every 20 ms: %.2f times (target ≤ 1.2). The run takes the lock only to write each page it received, never while it waits for the server.\n", $2, $3, rows, ($2 > 0 ? $3 / $2 : 0) }' rows="$rows" <<< "$results"
