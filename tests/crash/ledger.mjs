@@ -37,7 +37,7 @@ export class Ledger {
   restoredBeforeKill = null;
 
   copy() {
-    return new Map([...this.records].map(([marker, record]) => [marker, { ...record, states: [...record.states] }]));
+    return copyRecords(this.records);
   }
 
   current(marker) {
@@ -69,7 +69,9 @@ export class Ledger {
   // After a kill during a restore, `restoredBeforeKill` says what was found: "sí", "no", or "igual"
   // when the backup held just what the store held.
   reconcile(observed) {
-    const candidates = this.restoring ? [this.records, this.restoring] : [this.records];
+    // The backup's records are its own: the ledger goes on from a copy of them, or the actions
+    // after this restart would be expected of the backup too when it is restored again.
+    const candidates = this.restoring ? [this.records, copyRecords(this.restoring)] : [this.records];
     const matching = candidates.map((records) => compare(records, observed).length === 0);
     this.restoredBeforeKill = !this.restoring
       ? null
@@ -94,6 +96,10 @@ export class Ledger {
     this.restoring = null;
     return faults;
   }
+}
+
+function copyRecords(records) {
+  return new Map([...records].map(([marker, record]) => [marker, { ...record, states: [...record.states] }]));
 }
 
 function compare(records, { found, twice }) {
