@@ -26,10 +26,10 @@ if(QUELVO_OUTER_TESTS AND QUELVO_PROGRAM)
 
   # The crash campaign in its short form; scripts/crash-campaign runs the long one.
   add_test(NAME crash_campaign
-    COMMAND ${QUELVO_NODE} tests/crash/campaign.mjs --muertes 30 --filas 1000 --sin-restaurar
+    COMMAND ${QUELVO_NODE} tests/crash/campaign.mjs --muertes 30 --filas 1000
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(crash_campaign PROPERTIES
-    ENVIRONMENT "QUELVO_PROGRAM=$<TARGET_FILE:quelvo>" TIMEOUT 300)
+    ENVIRONMENT "QUELVO_PROGRAM=$<TARGET_FILE:quelvo>" TIMEOUT 480)
 
   add_test(NAME desktop_window
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/desktop/window.sh $<TARGET_FILE:quelvo>

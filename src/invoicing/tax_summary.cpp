@@ -86,7 +86,23 @@ SalesSummary sales_summary(const domain::RowSource& comprobantes, std::string_vi
                            std::string_view to, std::size_t listed) {
   SalesSummary summary;
   std::map<std::int64_t, RateTotal> rates;
-  std::vector<Listed> period;
+  // Only the first `listed` in order are kept, in a heap whose top is the last of them: a year of
+  // vouchers is never gathered whole, and no large block is allocated per render.
+  std::vector<Listed> first;
+  first.reserve(listed + 1);
+  // The row is taken (and kept alive) only once the voucher is among the first.
+  const auto keep_if_among_first = [&](const store::Row& row, Listed candidate) {
+    if (first.size() < listed) {
+      candidate.row = row;
+      first.push_back(std::move(candidate));
+      std::push_heap(first.begin(), first.end(), listed_before);
+    } else if (listed > 0 && listed_before(candidate, first.front())) {
+      std::pop_heap(first.begin(), first.end(), listed_before);
+      candidate.row = row;
+      first.back() = std::move(candidate);
+      std::push_heap(first.begin(), first.end(), listed_before);
+    }
+  };
   comprobantes.for_each([&](const store::Row& row) {
     const std::string_view tipo = row[kTipo].str();
     const VoucherKind* kind = find_kind(tipo);
@@ -99,13 +115,12 @@ SalesSummary sales_summary(const domain::RowSource& comprobantes, std::string_vi
     summary.total += sign * rounded(row[kTotal]);
     (kind->nota ? summary.notas : summary.facturas) += 1;
     add_rates(rates, row, sign);
-    period.push_back({row, kind, fecha, rounded(row[kNumero]), period.size()});
+    keep_if_among_first(row, {{}, kind, fecha, rounded(row[kNumero]), summary.count});
+    ++summary.count;
   });
-  summary.count = period.size();
-  const auto first_end = period.begin() + std::ptrdiff_t(std::min(listed, period.size()));
-  std::partial_sort(period.begin(), first_end, period.end(), listed_before);
-  summary.filas.reserve(std::size_t(first_end - period.begin()));
-  for (auto it = period.begin(); it != first_end; ++it) summary.filas.push_back(sales_row(*it));
+  std::sort_heap(first.begin(), first.end(), listed_before);
+  summary.filas.reserve(first.size());
+  for (const Listed& voucher : first) summary.filas.push_back(sales_row(voucher));
   for (auto it = rates.rbegin(); it != rates.rend(); ++it) {
     if (it->second.neto == 0 && it->second.iva == 0) continue;
     it->second.etiqueta = std::string(rate_label(it->first));

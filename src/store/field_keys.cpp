@@ -14,12 +14,14 @@ struct TransparentHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+using IdsByName = std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>>;
+
 // Field names seen by the program. Ids are never reused, so an id read from a row always names
 // the same field for the life of the process.
 struct FieldNames {
   std::shared_mutex mutex;
   std::deque<std::string> names{""};
-  std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> ids;
+  IdsByName ids;
 };
 
 FieldNames& field_names() {
@@ -27,9 +29,7 @@ FieldNames& field_names() {
   return instance;
 }
 
-}  // namespace
-
-std::uint32_t FieldKey::intern(std::string_view name) {
+std::uint32_t shared_id(std::string_view name) {
   FieldNames& all = field_names();
   {
     std::shared_lock read(all.mutex);
@@ -40,6 +40,18 @@ std::uint32_t FieldKey::intern(std::string_view name) {
   auto id = static_cast<std::uint32_t>(all.names.size());
   all.names.emplace_back(name);
   all.ids.emplace(all.names.back(), id);
+  return id;
+}
+
+}  // namespace
+
+// Each thread remembers the ids it has asked for: opening reads a million rows on two threads at
+// once, and a shared lock taken for every field of every row would bounce between the cores.
+std::uint32_t FieldKey::intern(std::string_view name) {
+  thread_local IdsByName known;
+  if (auto found = known.find(name); found != known.end()) return found->second;
+  const std::uint32_t id = shared_id(name);
+  known.emplace(std::string(name), id);
   return id;
 }
 

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace quelvo::store {
 namespace {
@@ -58,6 +61,57 @@ std::error_code sync_folder(const std::filesystem::path& folder) {
   return dir.close();
 }
 
+// The files this program is replacing right now, each with how many writes of it are under way,
+// so that one write never takes another's new file for a leftover.
+class FilesBeingReplaced {
+ public:
+  // Answers whether no other write of the file was under way.
+  bool begin(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    return writes_[file]++ == 0;
+  }
+  void end(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    if (--writes_[file] == 0) writes_.erase(file);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, int> writes_;
+};
+
+// Counts one write of a file for as long as it lives.
+class ReplacementUnderWay {
+ public:
+  explicit ReplacementUnderWay(std::string file) : file_(std::move(file)) {
+    alone_ = registry().begin(file_);
+  }
+  ~ReplacementUnderWay() { registry().end(file_); }
+  ReplacementUnderWay(const ReplacementUnderWay&) = delete;
+  ReplacementUnderWay& operator=(const ReplacementUnderWay&) = delete;
+  bool alone() const { return alone_; }
+
+ private:
+  static FilesBeingReplaced& registry() {
+    static FilesBeingReplaced instance;
+    return instance;
+  }
+  std::string file_;
+  bool alone_ = false;
+};
+
+// A replacement cut short by a crash leaves its new file behind, named like the ones replace_file
+// makes (a dot, the name, a dot and six characters); the next replacement of the file removes it.
+void remove_leftovers(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+        entry.is_regular_file(error))
+      std::filesystem::remove(entry.path(), error);
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> read_file(const std::filesystem::path& file) {
@@ -88,7 +142,10 @@ std::error_code write_file(const std::filesystem::path& file, std::string_view b
 std::error_code replace_file(const std::filesystem::path& file, std::string_view bytes) {
   if (!names_a_file(file)) return std::make_error_code(std::errc::invalid_argument);
   const std::filesystem::path folder = file.parent_path();
-  std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  const std::string prefix = "." + file.filename().string() + ".";
+  const ReplacementUnderWay under_way(file.string());
+  if (under_way.alone()) remove_leftovers(folder, prefix);
+  std::string temporary = (folder / (prefix + "XXXXXX")).string();
   Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out.valid()) return last_error();
   std::error_code error = write_all(out.get(), bytes);

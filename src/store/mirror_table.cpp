@@ -1,6 +1,7 @@
 #include "store/mirror_table.h"
 
 #include <functional>
+#include <thread>
 #include <utility>
 
 namespace quelvo::store {
@@ -83,9 +84,26 @@ void MirrorTable::rebuild_index(std::size_t capacity) {
   }
 }
 
-void MirrorTable::finish_loading() {
-  rebuild_index(capacity_for(live_));
-  rebuild_field_indexes();
+void MirrorTable::finish_loading_keys() { rebuild_index(capacity_for(live_)); }
+
+void MirrorTable::finish_loading_fields() { rebuild_field_indexes(); }
+
+void finish_loading(const std::vector<MirrorTable*>& tables) {
+  std::size_t rows = 0;
+  for (const MirrorTable* table : tables) rows += table->count();
+  // A thread costs more than the indexes of a small store.
+  if (rows < 20000) {
+    for (MirrorTable* table : tables) {
+      table->finish_loading_keys();
+      table->finish_loading_fields();
+    }
+    return;
+  }
+  std::thread keys([&] {
+    for (MirrorTable* table : tables) table->finish_loading_keys();
+  });
+  for (MirrorTable* table : tables) table->finish_loading_fields();
+  keys.join();
 }
 
 void MirrorTable::index_insert(std::string_view key, std::uint32_t position) {

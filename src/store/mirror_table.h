@@ -52,7 +52,10 @@ class MirrorTable {
     slots_.push_back(std::move(row));
     ++live_;
   }
-  void finish_loading();
+  // The index by key and the indexes of fields read the rows only, each its own structure, so the
+  // two may be built at the same time.
+  void finish_loading_keys();
+  void finish_loading_fields();
   // Squeezes out holes once they outnumber the rows; never call while an undo may still happen.
   void compact_if_sparse();
 
@@ -188,5 +191,9 @@ class MirrorTable {
   std::optional<FlagIndex> by_false_;
   std::vector<RowWatcher*> watchers_;
 };
+
+// Builds the indexes of tables just loaded: those by key on a second thread, those of fields on
+// this one.
+void finish_loading(const std::vector<MirrorTable*>& tables);
 
 }  // namespace quelvo::store

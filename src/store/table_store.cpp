@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/row_arena.h"
+#include "store/row_loading.h"
 #include "store/statements.h"
 
 namespace quelvo::store {
@@ -268,30 +268,20 @@ std::size_t TableStore::rows_outside_tables() const {
   return n;
 }
 
-void TableStore::load_rows() {
+void TableStore::load_rows(const std::filesystem::path& file) {
   MirrorTable* current = nullptr;
-  RowArena arena;
-  db_->query(statements::kLoad, [&](sqlite3_stmt* s) {
-    auto text = [&](int column) {
-      const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-      return std::string_view(bytes ? bytes : "",
-                              static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-    };
-    std::string_view tabla = text(0);
+  load_stored_rows(*db_, file, [&](std::string_view tabla, Row row) {
     if (current == nullptr || current->name() != tabla) {
       current = find_table(tabla);
       if (current == nullptr)
         current = &other_tables_.try_emplace(std::string(tabla), std::string(tabla)).first->second;
     }
-    std::string_view clave = text(1);
-    std::optional<Row> row = Row::parse(text(2), clave, &arena);
-    if (!row)
-      throw StoreError("Los datos guardados de " + std::string(tabla) + " / " + std::string(clave) +
-                       " no se pueden leer");
-    current->append_loaded(std::move(*row));
+    current->append_loaded(std::move(row));
   });
-  for (auto& table : tables_) table->finish_loading();
-  for (auto& [name, table] : other_tables_) table.finish_loading();
+  std::vector<MirrorTable*> loaded;
+  for (auto& table : tables_) loaded.push_back(table.get());
+  for (auto& [name, table] : other_tables_) loaded.push_back(&table);
+  finish_loading(loaded);
 }
 
 void TableStore::abrir(const std::filesystem::path& file) {
@@ -301,7 +291,7 @@ void TableStore::abrir(const std::filesystem::path& file) {
   db_ = std::move(db);
   try {
     // Everything is read before anything is written, so a file that fails here stays untouched.
-    if (db_->table_exists("filas")) load_rows();
+    if (db_->table_exists("filas")) load_rows(file);
     db_->execute("PRAGMA journal_mode=WAL");
     db_->execute("PRAGMA synchronous=FULL");
     db_->execute(statements::kCreate);

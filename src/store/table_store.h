@@ -192,7 +192,7 @@ class TableStore {
   void roll_back();
   void notify();
   MirrorTable* find_table(std::string_view name);
-  void load_rows();
+  void load_rows(const std::filesystem::path& file);
   Row make_row(const MirrorTable& table, const boost::json::object& fields) const;
 
   std::unique_ptr<SqliteDatabase> db_;

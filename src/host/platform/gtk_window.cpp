@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/download_destination.h"
 #include "host/links.h"
 #include "host/server/embedded_files.h"
 
@@ -41,17 +42,12 @@ const char* requested_address(WebKitPolicyDecision* decision) {
   return webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
 }
 
-// A file the program hands over (a voucher's PDF, the VAT book) goes to the person's downloads
-// folder under the name the program gave it, never over an existing file.
+// A file the program hands over (a voucher's PDF, the VAT book, a backup) goes to the person's
+// downloads folder.
 gboolean on_decide_destination(WebKitDownload* download, gchar* suggested, gpointer) {
   const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
   if (folder == nullptr) folder = g_get_home_dir();
-  std::string name = suggested ? suggested : "descarga";
-  std::string path = std::string(folder) + "/" + name;
-  const auto dot = name.rfind('.');
-  for (int copy = 2; g_file_test(path.c_str(), G_FILE_TEST_EXISTS); ++copy)
-    path = std::string(folder) + "/" + name.substr(0, dot) + " (" + std::to_string(copy) + ")" +
-           (dot == std::string::npos ? "" : name.substr(dot));
+  const std::filesystem::path path = download_destination(folder, suggested ? suggested : "");
   gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   webkit_download_set_destination(download, uri);
   g_free(uri);

@@ -371,6 +371,55 @@ TEST_F(TableStoreTest, RowsOfUnknownTablesAreLoadedApartAndKept) {
   EXPECT_THROW((*reopened)["viejos"], StoreError);
 }
 
+// A store of years is read in two halves at once; what opens must be what one pass in the file's
+// order gives: each table's rows in that order, found by key and by day, the unknown tables kept.
+TEST_F(TableStoreTest, ALargeStoreOpensWithEveryRowInTheFilesOrder) {
+  run_sql(file, R"(
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000)
+    INSERT INTO filas SELECT CASE i % 3 WHEN 0 THEN 'clientes' WHEN 1 THEN 'entregas'
+      ELSE 'viejos' END, 'k' || i, json_object('id', 'k' || i, 'fecha',
+      printf('2024-01-%02d', i % 28 + 1)) FROM n;
+    DELETE FROM filas WHERE clave IN ('k10', 'k22501', 'k22502', 'k44999');
+    UPDATE filas SET datos = json_object('id', 'k22504', 'fecha', '2024-02-01')
+      WHERE clave = 'k22504';)");
+  reopen();
+  for (const std::string table : {"clientes", "entregas"}) {
+    std::vector<std::string> in_file;
+    for (const auto& [tabla, clave, datos] : stored_rows(file))
+      if (tabla == table) in_file.push_back(clave);
+    EXPECT_EQ(keys_of((*reopened)[table].to_array()), in_file) << table;
+  }
+  EXPECT_EQ(reopened->rows_outside_tables(), 14999u);
+  EXPECT_EQ((*reopened)["entregas"].get("k22504")->to_json(),
+            R"({"id":"k22504","fecha":"2024-02-01"})");
+  EXPECT_EQ((*reopened)["entregas"].get("k22501"), nullptr);
+  std::size_t of_the_day = 0, walked = 0;
+  const FieldKey fecha("fecha");
+  (*reopened)["entregas"].for_each_between(fecha, "2024-01-05", "2024-01-05",
+                                           [&](const Row&) { ++of_the_day; });
+  (*reopened)["entregas"].for_each(
+      [&](const Row& row) { walked += row[fecha].str() == "2024-01-05"; });
+  EXPECT_EQ(of_the_day, walked);
+  EXPECT_GT(of_the_day, 0u);
+}
+
+TEST_F(TableStoreTest, ABrokenRowLateInALargeStoreFailsTheOpenNamingItAndTouchesNothing) {
+  run_sql(file, R"(
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000)
+    INSERT INTO filas SELECT 'entregas', 'k' || i, json_object('id', 'k' || i) FROM n;
+    UPDATE filas SET datos = '{"id":' WHERE clave = 'k44000';)");
+  const std::string before = file_bytes(file);
+  TableStore broken;
+  try {
+    broken.abrir(file);
+    ADD_FAILURE() << "the open did not fail";
+  } catch (const StoreError& error) {
+    EXPECT_STREQ(error.what(), "Los datos guardados de entregas / k44000 no se pueden leer");
+  }
+  EXPECT_EQ(file_bytes(file), before);
+  EXPECT_FALSE(broken.is_open());
+}
+
 // Text written by the earlier edition comes back byte for byte when the row is written again.
 TEST(RowTextTest, StoredTextSurvivesARoundTrip) {
   for (
