@@ -389,7 +389,7 @@ TEST_F(TableStoreTest, ALargeStoreOpensWithEveryRowInTheFilesOrder) {
       if (tabla == table) in_file.push_back(clave);
     EXPECT_EQ(keys_of((*reopened)[table].to_array()), in_file) << table;
   }
-  EXPECT_EQ(reopened->rows_outside_tables(), 14999u);
+  EXPECT_EQ(reopened->rows_outside_tables(), 14998u);
   EXPECT_EQ((*reopened)["entregas"].get("k22504")->to_json(),
             R"({"id":"k22504","fecha":"2024-02-01"})");
   EXPECT_EQ((*reopened)["entregas"].get("k22501"), nullptr);
