@@ -1,7 +1,8 @@
 // Measures the backups on one store file: building a security copy and a backup next to the floor
 // of writing the same bytes to a file; the peak memory the copy adds next to the size of its text;
 // restoring that backup into an empty folder next to opening the store; and recording a delivery
-// every 20 ms through a whole copy next to without one. Prints `clave valor` lines for bench/sections/60-backups.sh.
+// every 20 ms through a whole copy next to without one. Prints `clave valor` lines for
+// bench/sections/60-backups.sh.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -157,8 +158,7 @@ int main(int argc, char** argv) {
   store::TableStore empty;
   empty.abrir(restored / "quelvo.db");
   store::Preferences empty_preferences(restored);
-  shell::AppStore target(empty, empty_preferences,
-                         [] { return std::chrono::system_clock::now(); });
+  shell::AppStore target(empty, empty_preferences, [] { return std::chrono::system_clock::now(); });
   target.start();
   bool ok = false;
   double restoring = seconds_of([&] { ok = backup::abrir_respaldo(target, text).ok; });
