@@ -1,11 +1,13 @@
 // Measures the backups on one store file: building a security copy and a backup next to the floor
 // of writing the same bytes to a file; the peak memory the copy adds next to the size of its text;
 // restoring that backup into an empty folder next to opening the store; and recording a delivery
-// while a copy runs next to without one. Prints `clave valor` lines for bench/sections/60-backups.sh.
+// every 20 ms through a whole copy next to without one. Prints `clave valor` lines for
+// bench/sections/60-backups.sh.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -59,11 +61,18 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Median milliseconds of `calls` deliveries recorded under the lock, as the window records them.
-double delivery_millis(shell::AppStore& store, std::mutex& lock, const std::string& customer,
-                       int calls) {
+struct DeliveryTimes {
+  double median_ms = 0;
+  double longest_ms = 0;
+};
+
+// Deliveries recorded under the lock, as the window records them, one every 20 ms: `calls` of
+// them, or as long as `keep_going` holds.
+DeliveryTimes delivery_times(shell::AppStore& store, std::mutex& lock, const std::string& customer,
+                             int calls, const std::atomic<bool>* keep_going = nullptr) {
+  const auto more = [&](int call) { return keep_going ? keep_going->load() : call < calls; };
   std::vector<double> times;
-  for (int i = 0; i < calls; ++i) {
+  for (int call = 0; more(call); ++call) {
     boost::json::object delivery{{"fecha", "2026-03-10"},  {"clienteId", customer},
                                  {"descripcion", "Yerba"}, {"montoTotal", 450000},
                                  {"estado", "pagado"},     {"resultado", "completa"},
@@ -73,8 +82,9 @@ double delivery_millis(shell::AppStore& store, std::mutex& lock, const std::stri
                       shell::guardar_entrega(store, delivery);
                     }) *
                     1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return median(times);
+  return {median(times), *std::max_element(times.begin(), times.end())};
 }
 
 }  // namespace
@@ -114,7 +124,11 @@ int main(int argc, char** argv) {
   std::printf("suelo_s %.4f\n", floor);
   std::printf("memoria_agregada_kib %ld\n", added_kib);
 
-  // The whole security copy: gathered, built, stored in the table store and written to a file.
+  // Deliveries alone, then the whole security copy (gathered, built, stored in the table store and
+  // written to a file) alone, then deliveries while one whole copy runs in the background.
+  std::string customer = some_customer(tables);
+  DeliveryTimes alone = delivery_times(store, lock, customer, 40);
+  DeliveryTimes during;
   double copying = 0;
   {
     std::unique_ptr<backup::SecurityCopies> copies;
@@ -123,33 +137,20 @@ int main(int argc, char** argv) {
       copies = std::make_unique<backup::SecurityCopies>(store, lock, false);
     }
     copying = seconds_of([&] { copies->guardar_copia_seguridad(); });
-    std::lock_guard held(lock);
-    copies.reset();
-  }
-  std::printf("copia_s %.4f\n", copying);
-
-  // Recording deliveries alone, then while copies run one after another in the background.
-  std::string customer = some_customer(tables);
-  double alone = delivery_millis(store, lock, customer, 40);
-  double during = 0;
-  {
-    std::unique_ptr<backup::SecurityCopies> copies;
-    {
-      std::lock_guard held(lock);
-      copies = std::make_unique<backup::SecurityCopies>(store, lock, false);
-    }
-    std::atomic<bool> done = false;
+    std::atomic<bool> running = true;
     std::thread copier([&] {
-      while (!done) copies->guardar_copia_seguridad();
+      copies->guardar_copia_seguridad();
+      running = false;
     });
-    during = delivery_millis(store, lock, customer, 40);
-    done = true;
+    during = delivery_times(store, lock, customer, 0, &running);
     copier.join();
     std::lock_guard held(lock);
     copies.reset();
   }
-  std::printf("entrega_sola_ms %.3f\n", alone);
-  std::printf("entrega_con_copia_ms %.3f\n", during);
+  std::printf("copia_s %.4f\n", copying);
+  std::printf("entrega_sola_ms %.3f\n", alone.median_ms);
+  std::printf("entrega_con_copia_ms %.3f\n", during.median_ms);
+  std::printf("entrega_con_copia_max_ms %.3f\n", during.longest_ms);
 
   // Restoring the backup into an empty folder, next to opening the store it came from.
   std::filesystem::path restored = work / "restaurado";
@@ -157,8 +158,7 @@ int main(int argc, char** argv) {
   store::TableStore empty;
   empty.abrir(restored / "quelvo.db");
   store::Preferences empty_preferences(restored);
-  shell::AppStore target(empty, empty_preferences,
-                         [] { return std::chrono::system_clock::now(); });
+  shell::AppStore target(empty, empty_preferences, [] { return std::chrono::system_clock::now(); });
   target.start();
   bool ok = false;
   double restoring = seconds_of([&] { ok = backup::abrir_respaldo(target, text).ok; });

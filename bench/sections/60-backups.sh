@@ -8,10 +8,11 @@ bin=$QUELVO_BENCH_BIN data=$QUELVO_BENCH_DATA
 
 echo "## Backups and security copies"
 echo
-echo "One run per size on a fresh copy of the generated store. The floor is writing the backup's bytes to a file; the copy adds storing it in the table store and a file; deliveries are the median of 40 calls, alone and while copies run back to back."
+echo "One run per size on a fresh copy of the generated store. The floor is writing the backup's bytes to a file; the copy adds storing it in the table store and a file; deliveries are a paid delivery (the delivery and its four split rows in one transaction, under the application lock) every 20 ms: the median of 40 alone, and of every one written while a whole copy runs in the background."
 echo
 echo "| rows | backup text | build | floor | build / floor | peak memory added / text | security copy | restore | opening | restore / opening | delivery alone | during a copy | ratio (target ≤ 1.2) |"
 echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+longest=""
 for rows in 100000 1000000; do
   [[ -f $data/open-$rows.db ]] || "$bin/quelvo_bench_generate" "$data/open-$rows.db" "$rows"
   work=$data/copies-$rows
@@ -26,5 +27,8 @@ for rows in 100000 1000000; do
     printf "| %d | %.1f MB | %.2f s | %.2f s | %.1f | %.2f | %.2f s | %.2f s | %.2f s | %.1f | %.2f ms | %.2f ms | %.2f |\n",
       rows, bytes / 1e6, build, floor, build / floor, kib * 1024 / bytes, copy, restore, open,
       restore / open, alone, during, during / alone }'
+  longest+="${longest:+; }$rows rows: $(printf "%.0f" "${f[entrega_con_copia_max_ms]}") ms"
   rm -rf "$work"
 done
+echo
+echo "The longest delivery during a copy (${longest}) is one that came while the copy's row was being written into the table store: the database takes one writer at a time, so that write is the one wait left."

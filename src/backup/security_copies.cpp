@@ -4,6 +4,7 @@
 #include "backup/backup_state.h"
 #include "backup/folder_copy.h"
 #include "domain/days.h"
+#include "store/low_priority.h"
 
 namespace quelvo::backup {
 
@@ -104,30 +105,38 @@ CopyAnswer SecurityCopies::guardar_copia_seguridad() {
     folder = chosen_folder(store_);
     host = host_services(store_);
   }
-  std::string text = backup_text(source, creado);
+  // Everything that takes time without the store runs at low priority, and the lock is taken
+  // again only while the database writes the stored copy.
+  std::string text;
+  store::PreparedRow stored;
   CopyAnswer answer;
   answer.ok = true;
-  answer.registros = record_count(source);
-  source = {};
+  store::run_at_low_priority([&] {
+    text = backup_text(source, creado);
+    answer.registros = record_count(source);
+    source = {};
+    stored = store_.tables()["meta"].prepare({{"key", "copia_seguridad"},
+                                              {"creado", creado},
+                                              {"registros", answer.registros},
+                                              {"texto", text}});
+  });
   {
     std::lock_guard lock(application_lock_);
-    shell::ActionResult stored = store_.write([&] {
-      store_.tables()["meta"].put({{"key", "copia_seguridad"},
-                                   {"creado", creado},
-                                   {"registros", answer.registros},
-                                   {"texto", text}});
-    });
-    if (!stored.ok) {
+    shell::ActionResult written =
+        store_.write([&] { store_.tables()["meta"].put(std::move(stored)); });
+    if (!written.ok) {
       CopyAnswer failed;
-      failed.error = stored.error;
+      failed.error = written.error;
       return failed;
     }
   }
-  answer.en_carpeta = folder && write_folder_copy(*folder, text);
-  if (host.daily_copy) {
-    shell::HostAnswer written = host.daily_copy(daily_copy_name(store_.now()), text);
-    if (written.ok) answer.ruta = written.text;
-  }
+  store::run_at_low_priority([&] {
+    answer.en_carpeta = folder && write_folder_copy(*folder, text);
+    if (host.daily_copy) {
+      shell::HostAnswer daily = host.daily_copy(daily_copy_name(store_.now()), text);
+      if (daily.ok) answer.ruta = daily.text;
+    }
+  });
   return answer;
 }
 

@@ -347,9 +347,15 @@ std::size_t Row::footprint() const { return blob_ ? offsetof(Blob, bytes) + blob
 void append_json_string(std::string& out, std::string_view text) {
   static const char* const kHex = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
-    auto u = static_cast<unsigned char>(c);
-    switch (c) {
+  // Runs of characters that need no escape are copied whole: a security copy stores the whole
+  // data as one text field.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto u = static_cast<unsigned char>(text[i]);
+    if (u >= 0x20 && u != '"' && u != '\\') continue;
+    out.append(text.substr(plain, i - plain));
+    plain = i + 1;
+    switch (text[i]) {
       case '"':
         out += "\\\"";
         break;
@@ -372,15 +378,12 @@ void append_json_string(std::string& out, std::string_view text) {
         out += "\\t";
         break;
       default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out += kHex[u >> 4];
-          out += kHex[u & 15];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
     }
   }
+  out.append(text.substr(plain));
   out += '"';
 }
 

@@ -85,14 +85,31 @@ Selection WhereClause::any_of(std::vector<boost::json::value> values) const {
 const Row* TableHandle::get(std::int64_t key) const { return table_->find(std::to_string(key)); }
 
 void TableHandle::put(const boost::json::object& row) {
-  store_->write_rows(*table_, {store_->make_row(*table_, row)});
+  put(PreparedRow{store_->make_row(*table_, row), {}});
+}
+
+PreparedRow TableHandle::prepare(const boost::json::object& row) const {
+  Row encoded = store_->make_row(*table_, row);
+  std::string text = encoded.to_json();
+  return {std::move(encoded), std::move(text)};
+}
+
+void TableHandle::put(PreparedRow row) {
+  std::vector<PreparedRow> one;
+  one.push_back(std::move(row));
+  store_->write_rows(*table_, std::move(one));
+}
+
+void TableHandle::bulk_put(std::vector<PreparedRow> rows) {
+  if (rows.empty()) return;
+  store_->write_rows(*table_, std::move(rows));
 }
 
 void TableHandle::bulk_put(const std::vector<boost::json::object>& rows) {
   if (rows.empty()) return;
-  std::vector<Row> encoded;
+  std::vector<PreparedRow> encoded;
   encoded.reserve(rows.size());
-  for (const auto& row : rows) encoded.push_back(store_->make_row(*table_, row));
+  for (const auto& row : rows) encoded.push_back({store_->make_row(*table_, row), {}});
   store_->write_rows(*table_, std::move(encoded));
 }
 
@@ -101,7 +118,7 @@ int TableHandle::update(std::string_view key, const boost::json::object& changes
   if (existing == nullptr) return 0;
   boost::json::object merged = existing->to_object();
   for (const auto& change : changes) merged[change.key()] = change.value();
-  store_->write_rows(*table_, {Row::from_object(merged, key)});
+  put(PreparedRow{Row::from_object(merged, key), {}});
   return 1;
 }
 
@@ -187,24 +204,24 @@ Row TableStore::make_row(const MirrorTable& table, const boost::json::object& fi
   return Row::from_object(fields, *key);
 }
 
-void TableStore::write_rows(MirrorTable& table, std::vector<Row> rows) {
+void TableStore::write_rows(MirrorTable& table, std::vector<PreparedRow> rows) {
   Scope scope(*this);
   bool bulk = rows.size() > 1;
   std::size_t chunk = bulk ? statements::kRowsPerBulkPut : 1;
   for (std::size_t start = 0; start < rows.size(); start += chunk) {
     std::size_t end = std::min(rows.size(), start + chunk);
-    std::vector<std::string> texts;
+    // The texts of a bulk write are made a chunk at a time, so a restore never holds them all.
     std::vector<std::string_view> values;
-    texts.reserve(end - start);
     values.reserve((end - start) * 3);
     for (std::size_t i = start; i < end; ++i) {
-      texts.push_back(rows[i].to_json());
-      values.insert(values.end(), {table.name(), rows[i].key(), texts.back()});
+      if (rows[i].text.empty()) rows[i].text = rows[i].row.to_json();
+      values.insert(values.end(), {table.name(), rows[i].row.key(), rows[i].text});
     }
     db_->run(bulk ? statements::bulk_put(end - start) : statements::kPut, values);
     for (std::size_t i = start; i < end; ++i) {
-      std::string key(rows[i].key());
-      auto [position, previous] = table.set(std::move(rows[i]));
+      std::string key(rows[i].row.key());
+      rows[i].text = {};
+      auto [position, previous] = table.set(std::move(rows[i].row));
       undo_.push_back({&table, position, std::move(key), std::move(previous), {}, false});
     }
   }
@@ -288,6 +305,7 @@ void TableStore::abrir(const std::filesystem::path& file) {
   std::error_code ignored;
   std::filesystem::create_directories(file.parent_path(), ignored);
   auto db = std::make_unique<SqliteDatabase>(file);
+  checkpoints_.reset();
   db_ = std::move(db);
   try {
     // Everything is read before anything is written, so a file that fails here stays untouched.
@@ -295,7 +313,9 @@ void TableStore::abrir(const std::filesystem::path& file) {
     db_->execute("PRAGMA journal_mode=WAL");
     db_->execute("PRAGMA synchronous=FULL");
     db_->execute(statements::kCreate);
+    checkpoints_ = std::make_unique<BackgroundCheckpoints>(db_->handle(), file);
   } catch (...) {
+    checkpoints_.reset();
     db_.reset();
     for (auto& table : tables_) table->clear();
     other_tables_.clear();

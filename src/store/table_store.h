@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/background_checkpoints.h"
 #include "store/mirror_table.h"
 #include "store/row.h"
 #include "store/sqlite_database.h"
@@ -24,6 +25,14 @@ inline constexpr std::array<std::string_view, 11> kTableNames = {
     "config",   "meta",     "comprobantes", "receptores", "preventas"};
 
 class TableStore;
+
+// A row encoded, with the JSON text it is stored as, ahead of the write that stores it. A large
+// row (a security copy is the whole data) is made ready without the application's lock, so the
+// lock is held only while the database writes it.
+struct PreparedRow {
+  Row row;
+  std::string text;  // empty: made when the row is written
+};
 
 // The rows a lookup selects, in mirror order. A lookup by an indexed field chooses its rows at
 // once; the others test each row when asked.
@@ -106,7 +115,11 @@ class TableHandle {
   void unwatch(RowWatcher& watcher) { table_->unwatch(watcher); }
 
   void put(const boost::json::object& row);
+  // The row as put would store it. Touches nothing of the store, so it may run without the lock.
+  PreparedRow prepare(const boost::json::object& row) const;
+  void put(PreparedRow row);
   void bulk_put(const std::vector<boost::json::object>& rows);
+  void bulk_put(std::vector<PreparedRow> rows);
   // Overlays `changes` on the stored row under `key`; 0 when there is no such row.
   int update(std::string_view key, const boost::json::object& changes);
   void remove(std::string_view key);
@@ -185,7 +198,7 @@ class TableStore {
     bool done_ = false;
   };
 
-  void write_rows(MirrorTable& table, std::vector<Row> rows);
+  void write_rows(MirrorTable& table, std::vector<PreparedRow> rows);
   void delete_keys(MirrorTable& table, const std::vector<std::string>& keys, bool bulk);
   void clear_table(MirrorTable& table);
   void completed_operation();
@@ -196,6 +209,7 @@ class TableStore {
   Row make_row(const MirrorTable& table, const boost::json::object& fields) const;
 
   std::unique_ptr<SqliteDatabase> db_;
+  std::unique_ptr<BackgroundCheckpoints> checkpoints_;  // closes before db_
   std::vector<std::unique_ptr<MirrorTable>> tables_;
   std::map<std::string, MirrorTable, std::less<>> other_tables_;
   int depth_ = 0;

@@ -28,36 +28,59 @@ struct PullState {
   }
 };
 
+// A received row with what its decision needs, made ready to store before the lock is taken.
+struct Received {
+  std::string id;
+  Version server;
+  store::PreparedRow prepared;
+};
+
+// Calls visit(id, the server's version, row) for each received row with an id that was not
+// deleted on this device.
+template <typename F>
+void for_each_received(PullState& state, const boost::json::array& rows, F&& visit) {
+  for (const auto& value : rows) {
+    if (!value.is_object()) continue;
+    const auto& row = value.get_object();
+    state.saw(row);
+    std::string id = text_field(row, "id");
+    if (id.empty() || state.deleted.contains(id)) continue;
+    visit(std::move(id),
+          Version{true, "", text_field(row, "updated_at"), text_field(row, "estado")}, row);
+  }
+}
+
 void take_rows(RunContext& run, std::string_view table, PullState& state,
                const boost::json::array& rows) {
-  for (const auto& value : rows)
-    if (value.is_object()) state.saw(value.get_object());
+  auto handle = run.local.tables[table];
+  std::vector<Received> received;
+  received.reserve(rows.size());
+  for_each_received(state, rows, [&](std::string id, Version server, const auto& row) {
+    received.push_back(
+        {std::move(id), std::move(server), handle.prepare(incoming_record(table, row))});
+  });
+  // Under the lock only the decisions against the records as they are now, and the write.
   run.local.with_lock([&] {
-    auto handle = run.local.tables[table];
-    std::vector<boost::json::object> collected;
-    for (const auto& value : rows) {
-      if (!value.is_object()) continue;
-      const auto& row = value.get_object();
-      std::string id = text_field(row, "id");
-      if (id.empty() || state.deleted.contains(id)) continue;
-      const store::Row* current = handle.get(id);
-      Version server{true, "", text_field(row, "updated_at"), text_field(row, "estado")};
-      switch (incoming_decision(table, server, version_of(current))) {
+    std::vector<store::PreparedRow> collected;
+    for (auto& one : received) {
+      const store::Row* current = handle.get(one.id);
+      switch (incoming_decision(table, one.server, version_of(current))) {
         case Incoming::tomar:
-          collected.push_back(incoming_record(table, row));
+          collected.push_back(std::move(one.prepared));
           break;
         case Incoming::reenviar: {
           boost::json::object again = current->to_object();
           again["updated_at"] = state.now;
           again["sync_state"] = "update";
-          collected.push_back(std::move(again));
+          collected.push_back(handle.prepare(again));
           break;
         }
         case Incoming::dejar:
           break;
       }
     }
-    if (!collected.empty()) run.local.tables.transaction([&] { handle.bulk_put(collected); });
+    if (!collected.empty())
+      run.local.tables.transaction([&] { handle.bulk_put(std::move(collected)); });
   });
   run.progress.received += rows.size();
 }
@@ -84,16 +107,10 @@ std::vector<std::string> differing_ids(RunContext& run, std::string_view table, 
     index_rows += rows.size();
     run.local.with_lock([&] {
       auto handle = run.local.tables[table];
-      for (const auto& value : rows) {
-        if (!value.is_object()) continue;
-        const auto& row = value.get_object();
-        state.saw(row);
-        std::string id = text_field(row, "id");
-        if (id.empty() || state.deleted.contains(id)) continue;
-        Version server{true, "", text_field(row, "updated_at"), text_field(row, "estado")};
+      for_each_received(state, rows, [&](std::string id, const Version& server, const auto&) {
         if (incoming_decision(table, server, version_of(handle.get(id))) != Incoming::dejar)
           ids.push_back(std::move(id));
-      }
+      });
     });
   });
   return ids;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "store/statements.h"
 #include "support/temp_folder.h"
@@ -561,6 +562,62 @@ TEST_F(TableStoreTest, ARowWithoutItsKeyFieldIsRefused) {
   EXPECT_THROW(store["clientes"].put(obj(R"({"nombre":"sin id"})")), StoreError);
   EXPECT_THROW(store["meta"].put(obj(R"({"id":"x"})")), StoreError);
   EXPECT_TRUE(stored_rows(file).empty());
+}
+
+// A row made ready without the lock is stored, notified and read back exactly as a plain put.
+TEST_F(TableStoreTest, PreparedRowsAreStoredAsPlainPutsStoreThem) {
+  TableStore plain;
+  plain.abrir(folder.path() / "plain" / "quelvo.db");
+  const json::object copy =
+      obj(R"({"key":"copia_seguridad","registros":2,"texto":"QUELVO 1\n{\"a\":\"\u00e9\"}"})");
+  const std::vector<json::object> records = {obj(R"({"id":"a","monto":1})"),
+                                             obj(R"({"id":"b","nota":"dos\tlíneas"})")};
+  store["meta"].put(store["meta"].prepare(copy));
+  std::vector<PreparedRow> prepared;
+  for (const auto& record : records) prepared.push_back(store["cobros"].prepare(record));
+  store["cobros"].bulk_put(std::move(prepared));
+  plain["meta"].put(copy);
+  plain["cobros"].bulk_put(records);
+
+  EXPECT_EQ(stored_rows(file), stored_rows(folder.path() / "plain" / "quelvo.db"));
+  EXPECT_EQ(store["meta"].get("copia_seguridad")->to_json(), to_json_text(copy));
+  EXPECT_EQ(notifications, 2);
+  reopen();
+  EXPECT_EQ(keys_of((*reopened)["cobros"].to_array()), (std::vector<std::string>{"a", "b"}));
+}
+
+// Commits no longer copy the log back into the database themselves; a thread of the store does,
+// and once it has caught up the log is used again from its start rather than growing.
+TEST_F(TableStoreTest, CommitsThatFillTheLogReachTheDatabaseFileAndTheLogIsUsedAgain) {
+  const std::filesystem::path log = file.string() + "-wal";
+  const std::string page_of_text(4000, 'x');
+  int round = 0;
+  auto write_pages = [&] {
+    ++round;
+    std::vector<json::object> rows;
+    for (int i = 0; i < 1500; ++i)
+      rows.push_back(
+          {{"id", std::to_string(round) + "-" + std::to_string(i)}, {"nota", page_of_text}});
+    store["clientes"].bulk_put(rows);
+  };
+  auto wait_for = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  write_pages();
+  EXPECT_TRUE(wait_for([&] { return std::filesystem::file_size(file) > 1500u * 4096; }));
+  // A round written while the copy back is still under way adds to the log; the machine may be
+  // busy, so a few pauses are allowed before one round finds the log caught up.
+  const std::uintmax_t log_size = std::filesystem::file_size(log);
+  bool used_again = false;
+  for (int attempt = 0; attempt < 20 && !used_again; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    write_pages();
+    used_again = std::filesystem::file_size(log) <= log_size + log_size / 10;
+  }
+  EXPECT_TRUE(used_again);
+  EXPECT_EQ(stored_rows(file).size(), 1500u * static_cast<std::size_t>(round));
 }
 
 }  // namespace
