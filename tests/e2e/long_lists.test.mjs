@@ -110,12 +110,21 @@ test("a save elsewhere sends no markup to a window whose screen it leaves unchan
     const other = await context.newPage();
     await other.goto(`${quelvo.origin}/precios`);
     await other.getByRole("heading", { name: "Lista de productos" }).waitFor();
-    const answered = page.waitForResponse((answer) => answer.url().includes("/_/vista"));
+    // The window may not ask at all (its screen reads nothing the save wrote); when it asks, the
+    // answer holds no markup.
+    const statuses = [];
+    page.on("response", (answer) => {
+      if (answer.url().includes("/_/vista")) statuses.push(answer.status());
+    });
     await other.getByLabel("Producto", { exact: true }).fill("Pan");
     await other.getByLabel("Precio").fill("350");
     await other.getByRole("button", { name: "Agregar" }).click();
-    const view = await answered;
-    assert.equal(view.status(), 204, "the orders list did not change");
+    await other.getByText("Pan", { exact: true }).waitFor();
+    await page.waitForTimeout(1000);
+    assert.ok(
+      statuses.every((status) => status === 204),
+      `the orders list did not change: ${statuses}`,
+    );
     await context.close();
   } finally {
     await session.remove();

@@ -11,6 +11,7 @@
 #include "host/server/change_stream.h"
 #include "host/server/content_encoding.h"
 #include "host/server/embedded_files.h"
+#include "host/server/view_part.h"
 #include "host/server/view_tag.h"
 
 namespace quelvo::host::server {
@@ -54,20 +55,27 @@ void send_start_page(const httplib::Request& request, httplib::Response& respons
 }
 
 constexpr const char* kViewTag = "X-Quelvo-Vista";
+// The tables a view was rendered from: a page asks again only after a change to one of them.
+constexpr const char* kReadTables = "X-Quelvo-Lee";
+constexpr const char* kWindow = "X-Quelvo-Ventana";
+// A live field names the element its typing changes; see view_part.h.
+constexpr const char* kPart = "X-Quelvo-Parte";
 
 // A view goes out with its tag; when the page already shows that very view it gets 204 and no
 // markup, so a change elsewhere costs an open window neither the transfer nor the morph.
-void send_view(const httplib::Request& request, std::string html, std::uint64_t shown,
-               httplib::Response& response) {
-  const std::string tag = view_tag(html);
+void send_view(const httplib::Request& request, shell::View view, std::uint64_t shown,
+               SentViews& sent, httplib::Response& response) {
+  std::string tag = view_tag(view.html);
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
+  response.set_header(kReadTables, table_list(view.read));
   if (request.get_header_value(kViewTag) == tag) {
     response.status = 204;
     return;
   }
-  response.set_content(std::move(html), "text/html; charset=utf-8");
+  response.set_content(view.html, "text/html; charset=utf-8");
+  sent.remember(request.get_header_value(kWindow), std::move(tag), std::move(view.html));
 }
 
 void send_status(int status, std::string_view text, httplib::Response& response) {
@@ -145,13 +153,13 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
   for (const auto& [name, part] : request.files) form[name] = part.content;
   const auto route = request.get_header_value("X-Quelvo-Ruta");
   const auto shown = application_.change_count();
-  shell::EventAnswer answer = application_.handle_event(
-      route.empty() ? "/" : route, request.get_header_value("X-Quelvo-Ventana"), form);
-  send_answer(answer, shown, response);
+  shell::EventAnswer answer = application_.handle_event(route.empty() ? "/" : route,
+                                                        request.get_header_value(kWindow), form);
+  send_answer(request, answer, shown, response);
 }
 
-void RequestHandler::send_answer(const shell::EventAnswer& answer, std::uint64_t shown,
-                                 httplib::Response& response) {
+void RequestHandler::send_answer(const httplib::Request& request, const shell::EventAnswer& answer,
+                                 std::uint64_t shown, httplib::Response& response) {
   if (!answer.location.empty()) {
     response.set_header("X-Quelvo-Ir", answer.location);
     if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
@@ -159,13 +167,31 @@ void RequestHandler::send_answer(const shell::EventAnswer& answer, std::uint64_t
   if (answer.to_top) response.set_header("X-Quelvo-Arriba", "1");
   if (!answer.focus.empty()) response.set_header("X-Quelvo-Foco", answer.focus);
   if (!answer.download.empty()) response.set_header("X-Quelvo-Descarga", answer.download);
-  // htmx swaps what an event answers, so the page always gets the markup; the tag tells it
-  // what it shows now.
-  const std::string tag = view_tag(answer.html);
-  response.set_content(answer.html, "text/html; charset=utf-8");
+  // htmx swaps what an event answers, so the page always gets markup; the tag is the whole
+  // view's, which is what the page shows once the answer is in, part or whole.
+  std::string tag = view_tag(answer.html);
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
+  response.set_header(kReadTables, table_list(answer.read));
+  const std::string window = request.get_header_value(kWindow);
+  if (const std::string part = request.get_header_value(kPart); !part.empty()) {
+    std::optional<std::string> changed;
+    if (answer.location.empty()) {
+      if (auto before = sent_views_.find(window, request.get_header_value(kViewTag)))
+        changed = changed_part(*before, answer.html, part);
+    }
+    if (changed) {
+      response.set_content(std::move(*changed), "text/html; charset=utf-8");
+      sent_views_.remember(window, std::move(tag), answer.html);
+      return;
+    }
+    // The page asked for its part alone; the whole view goes where the part would have.
+    response.set_header("HX-Retarget", "#root");
+    response.set_header("HX-Reswap", "morph:innerHTML");
+  }
+  response.set_content(answer.html, "text/html; charset=utf-8");
+  sent_views_.remember(window, std::move(tag), answer.html);
 }
 
 void RequestHandler::download(const httplib::Request& request, httplib::Response& response) {
@@ -195,10 +221,9 @@ void RequestHandler::backup(httplib::Response& response) {
 // The page sends the chosen file as the body, as it is: nothing else is copied from it.
 void RequestHandler::open_backup(const httplib::Request& request, httplib::Response& response) {
   const auto shown = application_.change_count();
-  shell::EventAnswer answer =
-      application_.open_backup(request.get_header_value("X-Quelvo-Ruta"),
-                               request.get_header_value("X-Quelvo-Ventana"), request.body);
-  send_answer(answer, shown, response);
+  shell::EventAnswer answer = application_.open_backup(
+      request.get_header_value("X-Quelvo-Ruta"), request.get_header_value(kWindow), request.body);
+  send_answer(request, answer, shown, response);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
@@ -218,8 +243,8 @@ void RequestHandler::view(const httplib::Request& request, httplib::Response& re
   // Read before rendering: the page follows changes after this number, so a change that lands
   // during the render is announced again rather than missed.
   const auto shown = application_.change_count();
-  send_view(request, application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
-            shown, response);
+  send_view(request, application_.render_view(route, request.get_header_value(kWindow)), shown,
+            sent_views_, response);
 }
 
 void RequestHandler::changes(const httplib::Request& request, httplib::Response& response) {
