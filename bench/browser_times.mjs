@@ -165,6 +165,19 @@ async function deliveryReady(page, origin) {
   return pressed(page, "Confirmar y guardar", "Entrega guardada.");
 }
 
+// Each save starts a security copy that, once written (seconds later on a million rows, with the
+// program's lock held for the write), makes /pedidos ask again and get 204. Waiting for that answer
+// (or half a minute) before the next save times each save alone, not behind the copy of the last.
+const copyWrittenScript = async ({ wanted, since }) => {
+  const copied = (entry) =>
+    entry.startTime >= since && entry.responseStatus === 204 && new RegExp(wanted).test(entry.name);
+  const began = performance.now();
+  while (!performance.getEntriesByType("resource").some(copied)) {
+    if (performance.now() - began > 30_000) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+};
+
 // What one save in `page` costs `other`, which shows /pedidos.
 async function measureSaves(page, origin) {
   const other = await page.context().newPage();
@@ -193,6 +206,7 @@ async function measureSaves(page, origin) {
       times.push(result.settled - result.start);
       bytes = result.bytes;
       status = result.status;
+      await other.evaluate(copyWrittenScript, { wanted: viewOf("/pedidos"), since });
     }
     print("save", what, median(times).toFixed(1), bytes, status);
   }
