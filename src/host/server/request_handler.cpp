@@ -174,24 +174,30 @@ void RequestHandler::send_answer(const httplib::Request& request, const shell::E
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
   response.set_header(kReadTables, table_list(answer.read));
-  const std::string window = request.get_header_value(kWindow);
-  if (const std::string part = request.get_header_value(kPart); !part.empty()) {
-    std::optional<std::string> changed;
-    if (answer.location.empty()) {
-      if (auto before = sent_views_.find(window, request.get_header_value(kViewTag)))
-        changed = changed_part(*before, answer.html, part);
+  std::optional<std::string> part = asked_part(request, answer);
+  if (part) {
+    response.set_content(std::move(*part), "text/html; charset=utf-8");
+  } else {
+    // A page that asked for a part alone gets the whole view where the part would have gone.
+    if (request.has_header(kPart)) {
+      response.set_header("HX-Retarget", "#root");
+      response.set_header("HX-Reswap", "morph:innerHTML");
     }
-    if (changed) {
-      response.set_content(std::move(*changed), "text/html; charset=utf-8");
-      sent_views_.remember(window, std::move(tag), answer.html);
-      return;
-    }
-    // The page asked for its part alone; the whole view goes where the part would have.
-    response.set_header("HX-Retarget", "#root");
-    response.set_header("HX-Reswap", "morph:innerHTML");
+    response.set_content(answer.html, "text/html; charset=utf-8");
   }
-  response.set_content(answer.html, "text/html; charset=utf-8");
-  sent_views_.remember(window, std::move(tag), answer.html);
+  sent_views_.remember(request.get_header_value(kWindow), std::move(tag), answer.html);
+}
+
+// The part a live field asked for, when everything else in the answer is the view the page shows
+// and the page stays on its route.
+std::optional<std::string> RequestHandler::asked_part(const httplib::Request& request,
+                                                      const shell::EventAnswer& answer) const {
+  const std::string part = request.get_header_value(kPart);
+  if (part.empty() || !answer.location.empty()) return std::nullopt;
+  const auto shown =
+      sent_views_.find(request.get_header_value(kWindow), request.get_header_value(kViewTag));
+  if (!shown) return std::nullopt;
+  return changed_part(*shown, answer.html, part);
 }
 
 void RequestHandler::download(const httplib::Request& request, httplib::Response& response) {

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "host/server/access_gate.h"
 #include "host/server/sent_views.h"
@@ -38,6 +40,8 @@ class RequestHandler {
   void open_backup(const httplib::Request& request, httplib::Response& response);
   void send_answer(const httplib::Request& request, const shell::EventAnswer& answer,
                    std::uint64_t shown, httplib::Response& response);
+  std::optional<std::string> asked_part(const httplib::Request& request,
+                                        const shell::EventAnswer& answer) const;
 
   shell::Application& application_;
   AccessGate& gate_;
