@@ -56,9 +56,13 @@ function configureHtmx() {
   root.setAttribute("hx-ext", "morph");
   root.setAttribute("hx-target", "this");
   root.setAttribute("hx-swap", "morph:innerHTML");
-  // The program needs to know which screen a request comes from.
+  // The program needs to know which screen a request comes from and which view it shows. A field
+  // aimed at one element of the screen asks for that element alone; the program answers with the
+  // whole view instead, aimed at the root, when more than that element changed.
   document.body.addEventListener("htmx:configRequest", (event) => {
-    Object.assign(event.detail.headers, programHeaders());
+    Object.assign(event.detail.headers, programHeaders(), { "X-Quelvo-Vista": shownView });
+    const target = event.detail.target;
+    if (target !== root && target?.id) event.detail.headers["X-Quelvo-Parte"] = target.id;
   });
   // After an event the program may move to another route; the answer already holds its view. It
   // may also show a new step from the top, or name the field the person types in next.
@@ -174,10 +178,28 @@ let rendersUnderWay = 0;
 // Every view comes with a tag of its markup. Asking again with the tag of the view on show, the
 // page gets 204 and nothing to morph when a change elsewhere left its screen as it was.
 let shownView = "";
+// And with the tables it was rendered from ("*": any), so a change to none of them is not even
+// asked about.
+let shownViewReads = "*";
+// `answer` is a fetch response or htmx's request.
+function rememberView(answer) {
+  const header = (name) =>
+    answer instanceof XMLHttpRequest ? answer.getResponseHeader(name) : answer.headers.get(name);
+  shownView = header("X-Quelvo-Vista") ?? "";
+  shownViewReads = header("X-Quelvo-Lee") ?? "*";
+}
 function rememberEventViews() {
   document.body.addEventListener("htmx:afterSwap", (event) => {
-    shownView = event.detail.xhr?.getResponseHeader("X-Quelvo-Vista") ?? "";
+    if (event.detail.xhr) rememberView(event.detail.xhr);
   });
+}
+
+// A change's data is its number and the tables it wrote ("*": any).
+function changeConcernsView(data) {
+  const written = String(data ?? "").split(" ")[1] ?? "*";
+  if (written === "*" || shownViewReads === "*") return true;
+  const read = shownViewReads.split(",");
+  return written.split(",").some((table) => read.includes(table));
 }
 
 async function render() {
@@ -194,11 +216,12 @@ async function render() {
     const html = answer.status === 204 ? null : await answer.text();
     if (mine === latestRender && html !== null) {
       morphView(html);
-      shownView = answer.headers.get("X-Quelvo-Vista") ?? "";
+      rememberView(answer);
     }
     return answer.headers.get("X-Quelvo-Cambios") ?? "0";
   } finally {
     rendersUnderWay--;
+    showWaitingChange();
   }
 }
 
@@ -214,9 +237,17 @@ function renderQuietly() {
 const requestsUnderWay = new Set();
 let changeWaiting = false;
 
+// A change announced while a view is on its way is asked for once that view is shown, with its
+// tag: two changes close together cost one view and a 204, not two views.
 function renderWhenIdle() {
-  if (requestsUnderWay.size > 0) changeWaiting = true;
+  if (requestsUnderWay.size > 0 || rendersUnderWay > 0) changeWaiting = true;
   else renderQuietly();
+}
+
+function showWaitingChange() {
+  if (!changeWaiting || requestsUnderWay.size > 0 || rendersUnderWay > 0) return;
+  changeWaiting = false;
+  renderQuietly();
 }
 
 function holdChangesDuringRequests() {
@@ -254,9 +285,14 @@ function showNewestAnswersOnly() {
 // The program numbers its changes. The stream starts after the change the first view already
 // shows, so nothing that happens between the two is missed; on reconnection the browser resends
 // the last number it saw.
+// While a request or a view is on its way, the view to come may read other tables than the one on
+// show, so every change then counts.
 function followChanges(shownChange) {
   const stream = new EventSource(`/_/cambios?desde=${encodeURIComponent(shownChange)}`);
-  stream.addEventListener("cambio", renderWhenIdle);
+  stream.addEventListener("cambio", (event) => {
+    const busy = requestsUnderWay.size > 0 || rendersUnderWay > 0;
+    if (busy || changeConcernsView(event.data)) renderWhenIdle();
+  });
 }
 
 function navigate(route) {

@@ -4,7 +4,7 @@
 //   start	ms
 //   screen	route	median ms	bytes of markup
 //   key	field	median ms from the keystroke	median ms from the request	bytes
-//   save	what	median ms	bytes	status
+//   save	what	median ms	bytes	status ("none": the window did not ask)
 // Usage: node bench/browser_times.mjs program store.db
 import { spawn } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
@@ -32,25 +32,41 @@ function startProgram() {
   return { child, address };
 }
 
-// Watches the page's content: the time of its last change, and the page's own requests.
+// Watches the page's content: the time of its last change, and when the page last asked for its
+// view (an answer is listed among the page's resources only once it has arrived).
 async function watchContent(page) {
   await page.evaluate(() => {
     window.quelvoLastChange = 0;
+    window.quelvoLastAsked = 0;
     new MutationObserver(() => (window.quelvoLastChange = performance.now())).observe(
       document.getElementById("root"),
       { subtree: true, childList: true, attributes: true, characterData: true },
     );
+    const send = window.fetch;
+    window.fetch = (address, ...rest) => {
+      if (String(address).includes("/_/vista")) window.quelvoLastAsked = performance.now();
+      return send(address, ...rest);
+    };
   });
 }
 
 // Inside the page: waits for the request whose address passes `wanted`, then for the content to
-// stay still for 200 ms; answers when it settled and what the request carried.
-const settleScript = async ({ wanted, since }) => {
+// stay still for 200 ms; answers when it settled and what the request carried. With `orNone`, a
+// page that neither sent a request nor changed for that many ms after being asked has nothing to
+// show: it costs nothing.
+const settleScript = async ({ wanted, since, orNone }) => {
   const pause = () => new Promise((done) => setTimeout(done, 10));
   const matches = (entry) =>
     entry.startTime >= since && entry.responseEnd > 0 && new RegExp(wanted).test(entry.name);
+  const asked = performance.now();
+  const untouched = () =>
+    Math.max(window.quelvoLastChange, window.quelvoLastAsked) < since &&
+    performance.now() - asked >= orNone;
   let entry;
-  while (!(entry = performance.getEntriesByType("resource").find(matches))) await pause();
+  while (!(entry = performance.getEntriesByType("resource").find(matches))) {
+    if (orNone && untouched()) return { settled: since, start: since, bytes: 0, status: "none" };
+    await pause();
+  }
   // One change can bring more than one request (a first answer may say "unchanged" while the
   // write is still on its way): all of them count, up to the content staying still.
   const all = () => performance.getEntriesByType("resource").filter(matches);
@@ -149,6 +165,19 @@ async function deliveryReady(page, origin) {
   return pressed(page, "Confirmar y guardar", "Entrega guardada.");
 }
 
+// Each save starts a security copy that, once written (seconds later on a million rows, with the
+// program's lock held for the write), makes /pedidos ask again and get 204. Waiting for that answer
+// (or half a minute) before the next save times each save alone, not behind the copy of the last.
+const copyWrittenScript = async ({ wanted, since }) => {
+  const copied = (entry) =>
+    entry.startTime >= since && entry.responseStatus === 204 && new RegExp(wanted).test(entry.name);
+  const began = performance.now();
+  while (!performance.getEntriesByType("resource").some(copied)) {
+    if (performance.now() - began > 30_000) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+};
+
 // What one save in `page` costs `other`, which shows /pedidos.
 async function measureSaves(page, origin) {
   const other = await page.context().newPage();
@@ -168,10 +197,16 @@ async function measureSaves(page, origin) {
       await other.waitForTimeout(500);
       const since = await other.evaluate(() => performance.now());
       await save();
-      const result = await other.evaluate(settleScript, { wanted: viewOf("/pedidos"), since });
+      // A window whose screen reads none of the tables written may not ask at all.
+      const result = await other.evaluate(settleScript, {
+        wanted: viewOf("/pedidos"),
+        since,
+        orNone: 1000,
+      });
       times.push(result.settled - result.start);
       bytes = result.bytes;
       status = result.status;
+      await other.evaluate(copyWrittenScript, { wanted: viewOf("/pedidos"), since });
     }
     print("save", what, median(times).toFixed(1), bytes, status);
   }

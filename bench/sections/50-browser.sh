@@ -46,7 +46,9 @@ echo "A keystroke's request leaves 50 ms after the last key (the fields wait for
 echo
 echo "| a save in one window | cost in another showing \`/pedidos\` | markup sent | answers | under 50 ms |"
 echo "|---|---:|---:|:---:|:---:|"
-awk -F'\t' '$1 == "save" { answers = $5; gsub(/204/, "unchanged", answers); gsub(/200/, "new view", answers); gsub(/\+/, ", ", answers)
+awk -F'\t' '$1 == "save" { answers = $5; gsub(/204/, "unchanged", answers); gsub(/200/, "new view", answers); gsub(/none/, "not asked", answers); gsub(/\+/, ", ", answers)
   printf "| %s | %.0f ms | %.1f KB | %s | %s |\n", $2, $3, $4 / 1000, answers, ($3 <= 50 ? "yes" : "no") }' <<<"$times"
+echo
+echo "A window asks for its view again only when the save wrote a table its screen reads (\"not asked\": it did nothing), and gets no markup when its screen is as it was. Each save is timed once the security copy of the one before is written."
 echo
 echo "The machine was shared while measuring (load average $load on $(nproc) cores)."

@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <iostream>
@@ -29,9 +30,10 @@ namespace quelvo::shell {
 enum class Phase { loading, ready, failed };
 
 namespace {
-EventAnswer showing(std::string html) {
+EventAnswer showing(View view) {
   EventAnswer answer;
-  answer.html = std::move(html);
+  answer.html = std::move(view.html);
+  answer.read = view.read;
   return answer;
 }
 }  // namespace
@@ -61,16 +63,20 @@ struct Application::State {
   std::mutex changes_mutex;
   std::condition_variable changed;
   std::uint64_t changes = 0;
+  // The tables each of the latest changes wrote, change `n` at n % size.
+  std::array<store::TableSet, 64> recent_changes{};
 
   void tick_every_two_minutes(std::stop_token stop);
   std::jthread ticker{[this](std::stop_token stop) { tick_every_two_minutes(stop); }};
 
   void make_store();
 
-  void announce_change() {
+  // A change that is not a write of tables may alter any screen.
+  void announce_change(store::TableSet tables = store::TableSet::all()) {
     {
       std::lock_guard lock(changes_mutex);
       ++changes;
+      recent_changes[changes % recent_changes.size()] = tables;
     }
     changed.notify_all();
   }
@@ -129,8 +135,8 @@ void Application::boot() {
   }
   {
     std::lock_guard lock(state_->mutex);
-    state_->stop_listening =
-        state_->tables.subscribe([state = state_.get()] { state->announce_change(); });
+    state_->stop_listening = state_->tables.follow_changes(
+        [state = state_.get()](store::TableSet tables) { state->announce_change(tables); });
     state_->make_store();
     attach_invoicing(*state_->store,
                      {released_while_waiting(state_->mutex, state_->host.arca_relay),
@@ -182,20 +188,22 @@ void Application::State::make_store() {
   });
 }
 
-std::string Application::render(std::string_view route, std::string_view window) {
+View Application::render_view(std::string_view route, std::string_view window) {
   std::lock_guard lock(state_->mutex);
   switch (state_->phase) {
     case Phase::loading:
-      return loading_screen(state_->store ? state_->store->sync_progress_text() : std::string())
-          .str();
+      return {loading_screen(state_->store ? state_->store->sync_progress_text() : std::string())
+                  .str()};
     case Phase::failed:
-      return ui::text("No se pudo abrir los datos de Quelvo.").str();
+      return {ui::text("No se pudo abrir los datos de Quelvo.").str()};
     case Phase::ready:
       break;
   }
   Route parsed = parse_route(route);
   ScreenContext context{*state_->store, state_->windows.get(window), parsed};
-  return state_->router.render(context).str();
+  store::ReadRecording reading;
+  std::string html = state_->router.render(context).str();
+  return {std::move(html), reading.tables()};
 }
 
 EventAnswer Application::handle_event(std::string_view route, std::string_view window,
@@ -222,7 +230,7 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
         state_->windows.get(window).values["_actualizado"] = "Datos actualizados.";
     }
     state_->announce_change();
-    return {render(route, window)};
+    return showing(render_view(route, window));
   }
   if (event == backup::kProtectEvent) return protect_computer(route, window);
   if (event == backup::kOpenInstallerEvent) return open_installer(route, window);
@@ -239,7 +247,9 @@ EventAnswer Application::handle_event(std::string_view route, std::string_view w
     answer.focus = std::move(context.focus);
     answer.download = backup::take_download(context.window);
   }
-  answer.html = render(answer.location.empty() ? route : answer.location, window);
+  View view = render_view(answer.location.empty() ? route : answer.location, window);
+  answer.html = std::move(view.html);
+  answer.read = view.read;
   return answer;
 }
 
@@ -263,7 +273,7 @@ EventAnswer Application::protect_computer(std::string_view route, std::string_vi
     state_->windows.get(window).mensaje_pie = result.ok ? "Copia protegida." : result.error;
   }
   state_->announce_change();
-  return showing(render(route, window));
+  return showing(render_view(route, window));
 }
 
 // The installer's file dialog waits for the person too.
@@ -275,7 +285,7 @@ EventAnswer Application::open_installer(std::string_view route, std::string_view
     values[backup::kInstallerOkValue] = outcome.ok;
     values[backup::kInstallerErrorValue] = outcome.error;
   }
-  return showing(render(route, window));
+  return showing(render_view(route, window));
 }
 
 Download Application::backup_download() {
@@ -300,7 +310,7 @@ EventAnswer Application::open_backup(std::string_view route, std::string_view wi
     ActionResult result = backup::restore_backup(*state_->store, reading);
     state_->windows.get(window).mensaje_pie = result.ok ? "Backup abierto." : result.error;
   }
-  return showing(render(route, window));
+  return showing(render_view(route, window));
 }
 
 void Application::set_online(bool online) {
@@ -335,6 +345,17 @@ std::uint64_t Application::wait_for_change(std::uint64_t seen, std::chrono::mill
   std::unique_lock lock(state_->changes_mutex);
   state_->changed.wait_for(lock, timeout, [&] { return state_->changes > seen; });
   return state_->changes;
+}
+
+store::TableSet Application::tables_changed(std::uint64_t seen, std::uint64_t upto) const {
+  std::lock_guard lock(state_->changes_mutex);
+  const auto& recent = state_->recent_changes;
+  if (upto > state_->changes || seen > upto || state_->changes - seen >= recent.size())
+    return store::TableSet::all();
+  store::TableSet tables;
+  for (std::uint64_t change = seen + 1; change <= upto; ++change)
+    tables.add(recent[change % recent.size()]);
+  return tables;
 }
 
 }  // namespace quelvo::shell

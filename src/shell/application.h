@@ -12,16 +12,24 @@
 
 #include "shell/downloads.h"
 #include "shell/store/host_services.h"
+#include "store/table_set.h"
 
 namespace quelvo::shell {
 
 using FormFields = std::map<std::string, std::string, std::less<>>;
 
+// A view and the tables it was rendered from: a change to none of them leaves it as it is.
+struct View {
+  std::string html{};
+  store::TableSet read = store::TableSet::all();
+};
+
 struct EventAnswer {
-  std::string html{};      // the new content of the root element
-  std::string location{};  // a route to move to, or empty
-  bool replace = false;    // move without a new history entry
-  bool to_top = false;     // show the page from its top
+  std::string html{};                             // the new content of the root element
+  store::TableSet read = store::TableSet::all();  // the tables the view shows
+  std::string location{};                         // a route to move to, or empty
+  bool replace = false;                           // move without a new history entry
+  bool to_top = false;                            // show the page from its top
   std::string focus{};     // the name of the field that takes the keyboard focus, if any
   std::string download{};  // an address the page downloads once the answer is shown, or empty
 };
@@ -46,7 +54,10 @@ class Application {
   void boot();
 
   // The HTML that goes inside the page's root element for a route (a URL path with its query).
-  std::string render(std::string_view route, std::string_view window = {});
+  View render_view(std::string_view route, std::string_view window = {});
+  std::string render(std::string_view route, std::string_view window = {}) {
+    return render_view(route, window).html;
+  }
   EventAnswer handle_event(std::string_view route, std::string_view window, const FormFields& form);
 
   // A file to hand to the download, asked for by the parameters of its address.
@@ -65,6 +76,9 @@ class Application {
   // the timeout ends, and answers the current value.
   std::uint64_t change_count() const;
   std::uint64_t wait_for_change(std::uint64_t seen, std::chrono::milliseconds timeout);
+  // The tables the changes after `seen` up to `upto` wrote; all of them when one of those
+  // changes was not a write (a sync run's progress, the connection) or is too old to be known.
+  store::TableSet tables_changed(std::uint64_t seen, std::uint64_t upto) const;
 
  private:
   EventAnswer protect_computer(std::string_view route, std::string_view window);

@@ -176,22 +176,36 @@ void TableStore::roll_back() {
   }
   undo_.clear();
   pending_notifications_ = 0;
+  pending_tables_ = {};
 }
 
-void TableStore::completed_operation() { ++pending_notifications_; }
+void TableStore::completed_operation(const MirrorTable& table) {
+  ++pending_notifications_;
+  pending_tables_.add(TableSet::of(table.name()));
+}
 
 void TableStore::notify() {
   std::size_t times = std::exchange(pending_notifications_, 0);
+  const TableSet tables = std::exchange(pending_tables_, {});
   for (std::size_t i = 0; i < times; ++i) {
     auto listeners = listeners_;
     for (auto& [id, listener] : listeners) listener();
   }
+  if (tables.empty()) return;
+  auto listeners = change_listeners_;
+  for (auto& [id, listener] : listeners) listener(tables);
 }
 
 std::function<void()> TableStore::subscribe(std::function<void()> listener) {
   std::uint64_t id = next_listener_++;
   listeners_.emplace(id, std::move(listener));
   return [this, id] { listeners_.erase(id); };
+}
+
+std::function<void()> TableStore::follow_changes(std::function<void(TableSet)> listener) {
+  std::uint64_t id = next_listener_++;
+  change_listeners_.emplace(id, std::move(listener));
+  return [this, id] { change_listeners_.erase(id); };
 }
 
 // ---- Writes -----------------------------------------------------------------------------------
@@ -225,7 +239,7 @@ void TableStore::write_rows(MirrorTable& table, std::vector<PreparedRow> rows) {
       undo_.push_back({&table, position, std::move(key), std::move(previous), {}, false});
     }
   }
-  completed_operation();
+  completed_operation(table);
   scope.commit();
 }
 
@@ -242,7 +256,7 @@ void TableStore::delete_keys(MirrorTable& table, const std::vector<std::string>&
       if (previous) undo_.push_back({&table, position, keys[i], std::move(previous), {}, false});
     }
   }
-  completed_operation();
+  completed_operation(table);
   scope.commit();
 }
 
@@ -251,7 +265,7 @@ void TableStore::clear_table(MirrorTable& table) {
   db_->run(statements::kClear, {table.name()});
   undo_.push_back({&table, 0, {}, Row(), table.rows(), true});
   table.clear();
-  completed_operation();
+  completed_operation(table);
   scope.commit();
 }
 
@@ -272,6 +286,7 @@ MirrorTable* TableStore::find_table(std::string_view name) {
 TableHandle TableStore::table(std::string_view name) {
   MirrorTable* table = find_table(name);
   if (table == nullptr) throw StoreError("Tabla desconocida: " + std::string(name));
+  note_reading(name);
   return TableHandle(*this, *table);
 }
 
@@ -322,6 +337,7 @@ void TableStore::abrir(const std::filesystem::path& file) {
     throw;
   }
   ++pending_notifications_;
+  pending_tables_ = TableSet::all();
   notify();
 }
 

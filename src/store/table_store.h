@@ -17,12 +17,9 @@
 #include "store/mirror_table.h"
 #include "store/row.h"
 #include "store/sqlite_database.h"
+#include "store/table_set.h"
 
 namespace quelvo::store {
-
-inline constexpr std::array<std::string_view, 11> kTableNames = {
-    "clientes", "entregas", "cobros",       "repartos",   "compras",  "movimientos",
-    "config",   "meta",     "comprobantes", "receptores", "preventas"};
 
 class TableStore;
 
@@ -168,6 +165,9 @@ class TableStore {
 
   // Registers a listener called once after every completed operation; answers its remover.
   std::function<void()> subscribe(std::function<void()> listener);
+  // Registers a listener called once after every commit with the tables it wrote (all of them
+  // after opening); answers its remover.
+  std::function<void()> follow_changes(std::function<void(TableSet)> listener);
 
   // Sees every write statement's text before it runs.
   void observe_statements(std::function<void(const std::string&)> observer);
@@ -201,7 +201,7 @@ class TableStore {
   void write_rows(MirrorTable& table, std::vector<PreparedRow> rows);
   void delete_keys(MirrorTable& table, const std::vector<std::string>& keys, bool bulk);
   void clear_table(MirrorTable& table);
-  void completed_operation();
+  void completed_operation(const MirrorTable& table);
   void roll_back();
   void notify();
   MirrorTable* find_table(std::string_view name);
@@ -215,7 +215,9 @@ class TableStore {
   int depth_ = 0;
   std::vector<Undo> undo_;
   std::size_t pending_notifications_ = 0;
+  TableSet pending_tables_;
   std::map<std::uint64_t, std::function<void()>> listeners_;
+  std::map<std::uint64_t, std::function<void(TableSet)>> change_listeners_;
   std::uint64_t next_listener_ = 0;
 };
 

@@ -73,7 +73,7 @@ Html field(std::string_view caption, std::string_view name, const InputOptions& 
                              {"data-solo-numeros", "", o.digits_only},
                              {"aria-describedby", id + "-ayuda", !help.empty()}};
   if (!o.live_event.empty()) {
-    for (Attr& attr : live_field_attributes(o.live_event, kTypingTrigger))
+    for (Attr& attr : live_field_attributes(o.live_event, kTypingTrigger, o.live_part))
       attrs.push_back(std::move(attr));
   }
   std::vector<Html> parts = {element("label", {{"for", id}}, {text(caption)}),

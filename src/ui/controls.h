@@ -34,6 +34,7 @@ struct InputOptions {
   bool autofocus = false;
   bool digits_only = false;       // drop every non-digit as it is typed
   std::string_view live_event{};  // re-render while typing
+  std::string_view live_part{};   // the id of the one element the typing changes, if only one
   // Raised each time the program itself sets the value, so the page takes the new input rather
   // than keeping what the person had typed into the old one.
   int version = 0;

@@ -15,11 +15,17 @@ std::string event_values(std::string_view event, std::string_view value) {
   return json + "}";
 }
 
-std::vector<Attr> live_field_attributes(std::string_view event, std::string_view trigger) {
-  return {{"hx-post", "/_/evento"},
-          {"hx-trigger", std::string(trigger)},
-          {"hx-sync", "this:replace"},
-          {"hx-vals", event_values(event, {})}};
+std::vector<Attr> live_field_attributes(std::string_view event, std::string_view trigger,
+                                        std::string_view part) {
+  std::vector<Attr> attrs = {{"hx-post", "/_/evento"},
+                             {"hx-trigger", std::string(trigger)},
+                             {"hx-sync", "this:replace"},
+                             {"hx-vals", event_values(event, {})}};
+  if (!part.empty()) {
+    attrs.push_back({"hx-target", "#" + std::string(part)});
+    attrs.push_back({"hx-swap", "morph:outerHTML"});
+  }
+  return attrs;
 }
 
 }  // namespace quelvo::ui

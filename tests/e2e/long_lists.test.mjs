@@ -32,7 +32,10 @@ function fillStore(profile) {
     key: "catalogo",
     vendedores: [],
     proveedores: [],
-    precios: [{ id: "p-queso", nombre: "Queso", precio: 100000 }],
+    precios: [
+      { id: "p-queso", nombre: "Queso", precio: 100000 },
+      { id: "p-yerba", nombre: "Yerba", precio: 50000 },
+    ],
   });
   sql(
     profile,
@@ -52,6 +55,10 @@ async function openOnLargeStore(session) {
   return openQuelvo(browser, session);
 }
 
+// The markup answered to the next keystroke's request.
+const searchAnswer = (page) =>
+  page.waitForResponse((answer) => answer.url().endsWith("/_/evento")).then((answer) => answer.text());
+
 const rowsOf = (profile, tabla) =>
   JSON.parse(sql(profile, `SELECT datos FROM filas WHERE tabla = '${tabla}'`) || "[]").map((row) =>
     JSON.parse(row.datos),
@@ -68,14 +75,21 @@ test("the order form finds a customer among thousands by part of its name and sa
     await page.getByText("Se muestran 100 de 3.001.").waitFor();
     assert.equal(await page.locator(".filas li").count(), 100);
 
+    // Typing answers with the picker alone: the rest of the page is as it was.
+    const searched = searchAnswer(page);
     await page.getByLabel("Buscar cliente").fill("jose nu");
     const jose = page.getByRole("button", { name: /José Núñez/ });
     await jose.waitFor();
+    assert.match(await searched, /^<div id="selector-clientes">/);
     assert.equal(await page.locator(".filas li").count(), 1);
     assert.equal(await page.getByRole("button", { name: "Mostrar más" }).count(), 0);
     await jose.click();
 
     await page.getByRole("button", { name: "Cambiar cliente" }).waitFor();
+    const productSearched = searchAnswer(page);
+    await page.getByLabel("Buscar producto").fill("QUE");
+    await page.getByLabel("Cantidad de Yerba").waitFor({ state: "detached" });
+    assert.match(await productSearched, /^<div id="selector-productos">/);
     await page.getByLabel("Cantidad de Queso").fill("2");
     await page.getByText("1 productos · 2 unid.").waitFor();
     await page.getByRole("button", { name: "Continuar" }).click();
@@ -95,7 +109,7 @@ test("the order form finds a customer among thousands by part of its name and sa
   }
 });
 
-test("a save elsewhere sends no markup to a window whose screen it leaves unchanged", async () => {
+test("a save elsewhere sends no markup to a window whose screen it leaves unchanged, and one view to a window whose screen it changes", async () => {
   const session = newProfile();
   try {
     const { quelvo, page } = await openOnLargeStore(session);
@@ -110,12 +124,38 @@ test("a save elsewhere sends no markup to a window whose screen it leaves unchan
     const other = await context.newPage();
     await other.goto(`${quelvo.origin}/precios`);
     await other.getByRole("heading", { name: "Lista de productos" }).waitFor();
-    const answered = page.waitForResponse((answer) => answer.url().includes("/_/vista"));
+    // The window may not ask at all (its screen reads nothing the save wrote); when it asks, the
+    // answer holds no markup.
+    const statuses = [];
+    page.on("response", (answer) => {
+      if (answer.url().includes("/_/vista")) statuses.push(answer.status());
+    });
     await other.getByLabel("Producto", { exact: true }).fill("Pan");
     await other.getByLabel("Precio").fill("350");
     await other.getByRole("button", { name: "Agregar" }).click();
-    const view = await answered;
-    assert.equal(view.status(), 204, "the orders list did not change");
+    await other.getByText("Pan", { exact: true }).waitFor();
+    await page.waitForTimeout(1000);
+    assert.ok(
+      statuses.every((status) => status === 204),
+      `the orders list did not change: ${statuses}`,
+    );
+
+    // A delivery changes the list: the window gets its new view once.
+    statuses.length = 0;
+    await other.goto(`${quelvo.origin}/entrega/nueva`);
+    await other.getByLabel("Cliente", { exact: true }).fill("cliente");
+    await other.locator(".elecciones button").first().click();
+    await other.getByRole("button", { name: "Cambiar cliente" }).waitFor();
+    await other.getByLabel("Descripción").fill("Yerba 1 kg x 10");
+    await other.getByLabel("Monto antes del descuento").fill("1000");
+    await other.getByRole("button", { name: /^Completa/ }).click();
+    await other.getByRole("button", { name: /^Pagado/ }).click();
+    await other.getByRole("button", { name: "Confirmar y guardar" }).click();
+    await other.getByText("Entrega guardada.").waitFor();
+    await page.getByText("Se muestran 50 de 3.001.").waitFor();
+    await page.waitForTimeout(1000);
+    assert.equal(statuses.filter((status) => status === 200).length, 1, `answers: ${statuses}`);
+    assert.match(await page.locator(".fila-pedido").first().textContent(), /Yerba 1 kg x 10/);
     await context.close();
   } finally {
     await session.remove();

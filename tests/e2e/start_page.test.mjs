@@ -128,5 +128,6 @@ test("the page follows the change stream from the change its first view showed",
       }),
   );
   assert.match(event.id, /^[1-9]\d*$/);
-  assert.equal(event.data, event.id);
+  // Its data: the number, then the tables written ("*" for all of them, as opening writes).
+  assert.equal(event.data, `${event.id} *`);
 });

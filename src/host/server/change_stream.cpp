@@ -33,15 +33,20 @@ bool next_turn(httplib::DataSink& sink, StreamState& state) {
   const auto count = state.application.wait_for_change(state.seen, kWaitSlice);
   if (state.stopping) return false;
   if (count > state.seen) {
+    const std::string tables = table_list(state.application.tables_changed(state.seen, count));
     state.seen = count;
     const auto id = std::to_string(count);
-    return write(sink, state, "id: " + id + "\nevent: cambio\ndata: " + id + "\n\n");
+    return write(sink, state, "id: " + id + "\nevent: cambio\ndata: " + id + " " + tables + "\n\n");
   }
   if (Clock::now() - state.last_write >= kKeepAlive) return write(sink, state, ": sigue\n\n");
   return true;
 }
 
 }  // namespace
+
+std::string table_list(store::TableSet tables) {
+  return tables == store::TableSet::all() ? "*" : tables.names();
+}
 
 void stream_changes(shell::Application& application, const std::atomic<bool>& stopping,
                     std::uint64_t seen, httplib::Response& response) {

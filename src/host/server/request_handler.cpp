@@ -11,6 +11,7 @@
 #include "host/server/change_stream.h"
 #include "host/server/content_encoding.h"
 #include "host/server/embedded_files.h"
+#include "host/server/view_part.h"
 #include "host/server/view_tag.h"
 
 namespace quelvo::host::server {
@@ -54,20 +55,27 @@ void send_start_page(const httplib::Request& request, httplib::Response& respons
 }
 
 constexpr const char* kViewTag = "X-Quelvo-Vista";
+// The tables a view was rendered from: a page asks again only after a change to one of them.
+constexpr const char* kReadTables = "X-Quelvo-Lee";
+constexpr const char* kWindow = "X-Quelvo-Ventana";
+// A live field names the element its typing changes; see view_part.h.
+constexpr const char* kPart = "X-Quelvo-Parte";
 
 // A view goes out with its tag; when the page already shows that very view it gets 204 and no
 // markup, so a change elsewhere costs an open window neither the transfer nor the morph.
-void send_view(const httplib::Request& request, std::string html, std::uint64_t shown,
-               httplib::Response& response) {
-  const std::string tag = view_tag(html);
+void send_view(const httplib::Request& request, shell::View view, std::uint64_t shown,
+               SentViews& sent, httplib::Response& response) {
+  std::string tag = view_tag(view.html);
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
+  response.set_header(kReadTables, table_list(view.read));
   if (request.get_header_value(kViewTag) == tag) {
     response.status = 204;
     return;
   }
-  response.set_content(std::move(html), "text/html; charset=utf-8");
+  response.set_content(view.html, "text/html; charset=utf-8");
+  sent.remember(request.get_header_value(kWindow), std::move(tag), std::move(view.html));
 }
 
 void send_status(int status, std::string_view text, httplib::Response& response) {
@@ -145,13 +153,13 @@ void RequestHandler::event(const httplib::Request& request, httplib::Response& r
   for (const auto& [name, part] : request.files) form[name] = part.content;
   const auto route = request.get_header_value("X-Quelvo-Ruta");
   const auto shown = application_.change_count();
-  shell::EventAnswer answer = application_.handle_event(
-      route.empty() ? "/" : route, request.get_header_value("X-Quelvo-Ventana"), form);
-  send_answer(answer, shown, response);
+  shell::EventAnswer answer = application_.handle_event(route.empty() ? "/" : route,
+                                                        request.get_header_value(kWindow), form);
+  send_answer(request, answer, shown, response);
 }
 
-void RequestHandler::send_answer(const shell::EventAnswer& answer, std::uint64_t shown,
-                                 httplib::Response& response) {
+void RequestHandler::send_answer(const httplib::Request& request, const shell::EventAnswer& answer,
+                                 std::uint64_t shown, httplib::Response& response) {
   if (!answer.location.empty()) {
     response.set_header("X-Quelvo-Ir", answer.location);
     if (answer.replace) response.set_header("X-Quelvo-Reemplazar", "1");
@@ -159,13 +167,37 @@ void RequestHandler::send_answer(const shell::EventAnswer& answer, std::uint64_t
   if (answer.to_top) response.set_header("X-Quelvo-Arriba", "1");
   if (!answer.focus.empty()) response.set_header("X-Quelvo-Foco", answer.focus);
   if (!answer.download.empty()) response.set_header("X-Quelvo-Descarga", answer.download);
-  // htmx swaps what an event answers, so the page always gets the markup; the tag tells it
-  // what it shows now.
-  const std::string tag = view_tag(answer.html);
-  response.set_content(answer.html, "text/html; charset=utf-8");
+  // htmx swaps what an event answers, so the page always gets markup; the tag is the whole
+  // view's, which is what the page shows once the answer is in, part or whole.
+  std::string tag = view_tag(answer.html);
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Quelvo-Cambios", std::to_string(shown));
   response.set_header(kViewTag, tag);
+  response.set_header(kReadTables, table_list(answer.read));
+  std::optional<std::string> part = asked_part(request, answer);
+  if (part) {
+    response.set_content(std::move(*part), "text/html; charset=utf-8");
+  } else {
+    // A page that asked for a part alone gets the whole view where the part would have gone.
+    if (request.has_header(kPart)) {
+      response.set_header("HX-Retarget", "#root");
+      response.set_header("HX-Reswap", "morph:innerHTML");
+    }
+    response.set_content(answer.html, "text/html; charset=utf-8");
+  }
+  sent_views_.remember(request.get_header_value(kWindow), std::move(tag), answer.html);
+}
+
+// The part a live field asked for, when everything else in the answer is the view the page shows
+// and the page stays on its route.
+std::optional<std::string> RequestHandler::asked_part(const httplib::Request& request,
+                                                      const shell::EventAnswer& answer) const {
+  const std::string part = request.get_header_value(kPart);
+  if (part.empty() || !answer.location.empty()) return std::nullopt;
+  const auto shown =
+      sent_views_.find(request.get_header_value(kWindow), request.get_header_value(kViewTag));
+  if (!shown) return std::nullopt;
+  return changed_part(*shown, answer.html, part);
 }
 
 void RequestHandler::download(const httplib::Request& request, httplib::Response& response) {
@@ -195,10 +227,9 @@ void RequestHandler::backup(httplib::Response& response) {
 // The page sends the chosen file as the body, as it is: nothing else is copied from it.
 void RequestHandler::open_backup(const httplib::Request& request, httplib::Response& response) {
   const auto shown = application_.change_count();
-  shell::EventAnswer answer =
-      application_.open_backup(request.get_header_value("X-Quelvo-Ruta"),
-                               request.get_header_value("X-Quelvo-Ventana"), request.body);
-  send_answer(answer, shown, response);
+  shell::EventAnswer answer = application_.open_backup(
+      request.get_header_value("X-Quelvo-Ruta"), request.get_header_value(kWindow), request.body);
+  send_answer(request, answer, shown, response);
 }
 
 void RequestHandler::fail(const httplib::Request& request, httplib::Response& response,
@@ -218,8 +249,8 @@ void RequestHandler::view(const httplib::Request& request, httplib::Response& re
   // Read before rendering: the page follows changes after this number, so a change that lands
   // during the render is announced again rather than missed.
   const auto shown = application_.change_count();
-  send_view(request, application_.render(route, request.get_header_value("X-Quelvo-Ventana")),
-            shown, response);
+  send_view(request, application_.render_view(route, request.get_header_value(kWindow)), shown,
+            sent_views_, response);
 }
 
 void RequestHandler::changes(const httplib::Request& request, httplib::Response& response) {

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "host/server/access_gate.h"
+#include "host/server/sent_views.h"
 #include "shell/application.h"
 
 namespace quelvo::host::server {
@@ -35,12 +38,15 @@ class RequestHandler {
   void event(const httplib::Request& request, httplib::Response& response);
   void backup(httplib::Response& response);
   void open_backup(const httplib::Request& request, httplib::Response& response);
-  void send_answer(const shell::EventAnswer& answer, std::uint64_t shown,
-                   httplib::Response& response);
+  void send_answer(const httplib::Request& request, const shell::EventAnswer& answer,
+                   std::uint64_t shown, httplib::Response& response);
+  std::optional<std::string> asked_part(const httplib::Request& request,
+                                        const shell::EventAnswer& answer) const;
 
   shell::Application& application_;
   AccessGate& gate_;
   const std::atomic<bool>& stopping_;
+  SentViews sent_views_;
 };
 
 }  // namespace quelvo::host::server

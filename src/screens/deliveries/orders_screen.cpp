@@ -34,7 +34,12 @@ Html order_row(shell::ScreenContext& context, const store::Row& entrega) {
       "/trazabilidad?entrega=" + domain::percent_encode(domain::record_id(entrega));
   const std::string line = domain::display_date(entrega[key::fecha].str()) + " · " +
                            std::string(entrega[key::descripcion].str());
-  return element("button", {{"type", "button"}, {"class", "fila-pedido"}, {"data-ruta", route}},
+  // The id keeps the row itself when a new delivery comes in above it.
+  return element("button",
+                 {{"type", "button"},
+                  {"id", "pedido-" + std::string(domain::record_id(entrega))},
+                  {"class", "fila-pedido"},
+                  {"data-ruta", route}},
                  {element("span", {{"class", "fila-pedido-texto"}},
                           {element("strong", {}, {text(customer_name(context.store, entrega))}),
                            element("small", {}, {text(line)})}),

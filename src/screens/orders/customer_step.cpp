@@ -17,6 +17,9 @@ using namespace ui;
 namespace {
 
 constexpr std::string_view kLive = "preventa.escribir";
+// The search changes its own field and the customers found, and nothing else: its answer can be
+// the picker alone.
+constexpr std::string_view kPicker = "selector-clientes";
 
 Html text_field(const OrderView& view, std::string_view caption, std::string_view name,
                 std::string_view input_mode = {}) {
@@ -73,13 +76,16 @@ Html customer_list(const OrderView& view) {
 
 Html customer_step(const OrderView& view) {
   const bool creating = creating_customer(view.values);
-  return live_form(creating ? "preventa.continuar_cliente" : kLive,
-                   {field("Buscar cliente", value::busqueda_cliente,
-                          {.value = text_value(view.values, value::busqueda_cliente),
-                           .placeholder = "Nombre, teléfono o domicilio",
-                           .live_event = kLive}),
-                    event_button("Nuevo cliente", "preventa.nuevo_cliente", {}, "boton secundario"),
-                    creating ? new_customer_card(view) : Html(), customer_list(view)});
+  return live_form(
+      creating ? "preventa.continuar_cliente" : kLive,
+      {element("div", {{"id", std::string(kPicker)}},
+               {field("Buscar cliente", value::busqueda_cliente,
+                      {.value = text_value(view.values, value::busqueda_cliente),
+                       .placeholder = "Nombre, teléfono o domicilio",
+                       .live_event = kLive,
+                       .live_part = kPicker}),
+                event_button("Nuevo cliente", "preventa.nuevo_cliente", {}, "boton secundario"),
+                creating ? new_customer_card(view) : Html(), customer_list(view)})});
 }
 
 Html form_error(const OrderView& view) {

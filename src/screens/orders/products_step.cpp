@@ -22,6 +22,9 @@ using namespace ui;
 namespace {
 
 constexpr std::string_view kLive = "preventa.escribir";
+// The search changes its own field and the products shown, and nothing else: its answer can be
+// the two alone.
+constexpr std::string_view kPicker = "selector-productos";
 
 struct Product {
   std::string id;
@@ -153,11 +156,14 @@ Html products_step(const OrderView& view) {
   return live_form(
       kLive, {event_button("Cambiar cliente", "preventa.cambiar_cliente", {}, "boton secundario"),
               element("p", {{"class", "cliente-elegido"}}, {text(order_customer(view).nombre)}),
-              field("Buscar producto", value::busqueda_producto,
-                    {.value = text_value(view.values, value::busqueda_producto),
-                     .placeholder = "Nombre",
-                     .live_event = kLive}),
-              catalog_section(view), written_section(view), totals_bar(view)});
+              element("div", {{"id", std::string(kPicker)}},
+                      {field("Buscar producto", value::busqueda_producto,
+                             {.value = text_value(view.values, value::busqueda_producto),
+                              .placeholder = "Nombre",
+                              .live_event = kLive,
+                              .live_part = kPicker}),
+                       catalog_section(view)}),
+              written_section(view), totals_bar(view)});
 }
 
 }  // namespace quelvo::screens::orders

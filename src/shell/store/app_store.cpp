@@ -88,6 +88,21 @@ void AppStore::start() {
 
 const store::Row* AppStore::config() const { return tables_["config"].get(1); }
 
+const domain::KeptBalances& AppStore::balances() const {
+  for (std::string_view table : {"repartos", "movimientos", "compras"}) store::note_reading(table);
+  return balances_;
+}
+
+const domain::KeptDebts& AppStore::debts() const {
+  for (std::string_view table : {"entregas", "cobros"}) store::note_reading(table);
+  return debts_;
+}
+
+const domain::KeptNameOrder& AppStore::customers_by_name() const {
+  store::note_reading("clientes");
+  return customers_by_name_;
+}
+
 const store::Row* AppStore::document(std::string_view key) const {
   return tables_["meta"].get(key);
 }

@@ -81,11 +81,12 @@ class AppStore {
   boost::json::object document_object(std::string_view key) const;
   std::size_t pendientes() const;
   // The four account balances, kept as rows are written rather than added up on each read.
-  const domain::KeptBalances& balances() const { return balances_; }
+  // Reading a kept figure reads the tables it is kept from, for the screen that shows it.
+  const domain::KeptBalances& balances() const;
   // Every customer's debt, kept the same way.
-  const domain::KeptDebts& debts() const { return debts_; }
+  const domain::KeptDebts& debts() const;
   // The customers in Spanish order of their names, sorted again only after they change.
-  const domain::KeptNameOrder& customers_by_name() const { return customers_by_name_; }
+  const domain::KeptNameOrder& customers_by_name() const;
   ConnectionNotice connection_notice() const;
 
   // ---- what actions use ----
