@@ -103,3 +103,27 @@ test("addresses of the program's own folders that hold nothing answer 404; route
     if (status === 200) assert.equal(bodyOf(answer), startPage, path);
   }
 });
+
+test("views and the answers to events go out as they are, whatever the browser accepts", async () => {
+  const requests = [
+    { path: "/_/vista?ruta=%2Fhoy" },
+    {
+      path: "/_/evento",
+      method: "POST",
+      body: "_evento=marco.ninguno",
+      type: "application/x-www-form-urlencoded",
+    },
+  ];
+  for (const { path, method = "GET", body, type } of requests) {
+    const headers = { "Accept-Encoding": "gzip, deflate, br, zstd", "X-Quelvo-Ruta": "/hoy" };
+    if (type) headers["Content-Type"] = type;
+    const answer = await rawRequest(quelvo.port, path, {
+      method,
+      body,
+      headers: admittedHeaders(quelvo, headers),
+    });
+    assert.equal(answer.status, 200, path);
+    assert.equal(answer.headers["content-encoding"], undefined, path);
+    assert.match(answer.body.toString(), /</, path);
+  }
+});

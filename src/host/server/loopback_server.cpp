@@ -41,6 +41,9 @@ int bind(httplib::Server& server, int port) {
 LoopbackServer::LoopbackServer(shell::Application& application, int port) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   server_.set_keep_alive_timeout(kIdleConnectionSeconds);
+  // Headers and body go out in two writes; the body must not wait for the browser's
+  // acknowledgement of the headers.
+  server_.set_tcp_nodelay(true);
   server_.set_socket_options(own_port_only);
   // Also bounds a body sent in chunks, whose length is not known in advance.
   server_.set_payload_max_length(kMaxBackupBodyBytes);

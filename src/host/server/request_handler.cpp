@@ -24,6 +24,18 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
   return value;
 }
 
+// Bytes of known length go out as they are: httplib would otherwise compress every text answer
+// with brotli at its highest quality, which on loopback cost 30 to 90 ms for a view of 22 KB
+// while sending it costs nothing.
+void send_as_is(std::string bytes, std::string content_type, httplib::Response& response) {
+  auto content = std::make_shared<std::string>(std::move(bytes));
+  response.set_content_provider(
+      content->size(), std::move(content_type),
+      [content](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(content->data() + offset, length);
+      });
+}
+
 void send_file(const httplib::Request& request, const EmbeddedFile& file, std::string_view cache,
                httplib::Response& response) {
   const bool compressed = file.gzip && accepts_gzip(request.get_header_value("Accept-Encoding"));
@@ -74,14 +86,14 @@ void send_view(const httplib::Request& request, shell::View view, std::uint64_t 
     response.status = 204;
     return;
   }
-  response.set_content(view.html, "text/html; charset=utf-8");
+  send_as_is(view.html, "text/html; charset=utf-8", response);
   sent.remember(request.get_header_value(kWindow), std::move(tag), std::move(view.html));
 }
 
 void send_status(int status, std::string_view text, httplib::Response& response) {
   response.status = status;
   response.set_header("Cache-Control", "no-store");
-  response.set_content(std::string(text), "text/plain; charset=utf-8");
+  send_as_is(std::string(text), "text/plain; charset=utf-8", response);
 }
 
 }  // namespace
@@ -176,14 +188,14 @@ void RequestHandler::send_answer(const httplib::Request& request, const shell::E
   response.set_header(kReadTables, table_list(answer.read));
   std::optional<std::string> part = asked_part(request, answer);
   if (part) {
-    response.set_content(std::move(*part), "text/html; charset=utf-8");
+    send_as_is(std::move(*part), "text/html; charset=utf-8", response);
   } else {
     // A page that asked for a part alone gets the whole view where the part would have gone.
     if (request.has_header(kPart)) {
       response.set_header("HX-Retarget", "#root");
       response.set_header("HX-Reswap", "morph:innerHTML");
     }
-    response.set_content(answer.html, "text/html; charset=utf-8");
+    send_as_is(answer.html, "text/html; charset=utf-8", response);
   }
   sent_views_.remember(request.get_header_value(kWindow), std::move(tag), answer.html);
 }
@@ -207,7 +219,7 @@ void RequestHandler::download(const httplib::Request& request, httplib::Response
   if (!file) return send_status(404, "No existe.", response);
   response.set_header("Cache-Control", "no-store");
   response.set_header("Content-Disposition", "attachment; filename=\"" + file->name + "\"");
-  response.set_content(std::move(file->bytes), file->content_type);
+  send_as_is(std::move(file->bytes), file->content_type, response);
 }
 
 // The backup is offered under its file name; the browser, or the window, saves it as a download.
@@ -216,12 +228,7 @@ void RequestHandler::backup(httplib::Response& response) {
   response.set_header("Content-Disposition", "attachment; filename=\"" + file.name + "\"");
   response.set_header("Cache-Control", "no-store");
   // Handed over, not copied: a backup of years of data is large.
-  auto content = std::make_shared<std::string>(std::move(file.content));
-  response.set_content_provider(
-      content->size(), "application/octet-stream",
-      [content](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-        return sink.write(content->data() + offset, length);
-      });
+  send_as_is(std::move(file.content), "application/octet-stream", response);
 }
 
 // The page sends the chosen file as the body, as it is: nothing else is copied from it.
