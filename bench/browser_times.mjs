@@ -165,25 +165,43 @@ async function deliveryReady(page, origin) {
   return pressed(page, "Confirmar y guardar", "Entrega guardada.");
 }
 
-// Each save starts a security copy that, once written (seconds later on a million rows, with the
-// program's lock held for the write), makes /pedidos ask again and get 204. Waiting for that answer
-// (or half a minute) before the next save times each save alone, not behind the copy of the last.
-const copyWrittenScript = async ({ wanted, since }) => {
-  const copied = (entry) =>
-    entry.startTime >= since && entry.responseStatus === 204 && new RegExp(wanted).test(entry.name);
+// Each save starts a security copy that is written seconds later on a million rows, with the
+// program's lock held for the write. The other window follows the program's changes on a stream of
+// its own, so a save is timed only once the copy of the one before has been stored (a change that
+// writes \`meta\`), not behind it.
+async function followCopies(page) {
+  await page.evaluate(() => {
+    window.quelvoCopies = [];
+    const stream = new EventSource("/_/cambios");
+    stream.addEventListener("cambio", (event) => {
+      const written = String(event.data).split(" ")[1] ?? "*";
+      if (written === "*" || written.split(",").includes("meta"))
+        window.quelvoCopies.push(performance.now());
+    });
+  });
+}
+
+const copyStoredScript = async ({ since }) => {
   const began = performance.now();
-  while (!performance.getEntriesByType("resource").some(copied)) {
-    if (performance.now() - began > 30_000) return;
+  while (!window.quelvoCopies.some((at) => at >= since)) {
+    if (performance.now() - began > 60_000) return;
     await new Promise((done) => setTimeout(done, 50));
   }
 };
 
-// What one save in `page` costs `other`, which shows /pedidos.
+// What one save in \`page\` costs \`other\`, which shows /pedidos.
 async function measureSaves(page, origin) {
   const other = await page.context().newPage();
   await other.goto(`${origin}/pedidos`);
   await other.getByRole("heading", { name: "Pedidos" }).waitFor();
   await watchContent(other);
+  await followCopies(other);
+  // A first save, untimed, whose copy is waited for: a copy still running from before (the one
+  // made at the start, say) would otherwise hold the first timed save.
+  const first = await deliveryReady(page, origin);
+  const firstSince = await other.evaluate(() => performance.now());
+  await first();
+  await other.evaluate(copyStoredScript, { since: firstSince });
   for (const [what, ready] of [
     ["a delivery (the list changes)", deliveryReady],
     ["a collection (the list stays)", collectionReady],
@@ -191,7 +209,7 @@ async function measureSaves(page, origin) {
     const times = [];
     let bytes = 0;
     let status = 0;
-    for (let run = 0; run < 3; run++) {
+    for (let run = 0; run < kRuns; run++) {
       const save = await ready(page, origin);
       // Let what the preparation itself made the other window ask for settle first.
       await other.waitForTimeout(500);
@@ -206,7 +224,7 @@ async function measureSaves(page, origin) {
       times.push(result.settled - result.start);
       bytes = result.bytes;
       status = result.status;
-      await other.evaluate(copyWrittenScript, { wanted: viewOf("/pedidos"), since });
+      await other.evaluate(copyStoredScript, { since });
     }
     print("save", what, median(times).toFixed(1), bytes, status);
   }

@@ -24,7 +24,7 @@ render_of() {  # the server's render of a route, in ms, or a dash
 
 echo "## Waiting in Chromium on years of data"
 echo
-printf 'The screens'"'"' store grown to %s rows (%s deliveries, same shape), opened with `--servir` and driven by Playwright in Debian'"'"'s Chromium. Every figure is measured inside the page: from the click (or keystroke) to the last change of the content, once the answer arrived and the content stayed still for 200 ms. Medians of 5 runs (3 for saves). Targets: a screen within 200 ms of the click, no page over 300 KB of markup, a keystroke answered within 100 ms, a save costing another window under 50 ms.\n' \
+printf 'The screens'"'"' store grown to %s rows (%s deliveries, same shape), opened with `--servir` and driven by Playwright in Debian'"'"'s Chromium. Every figure is measured inside the page: from the click (or keystroke) to the last change of the content, once the answer arrived and the content stayed still for 200 ms. Medians of 5 runs. Targets: a screen within 200 ms of the click, no page over 300 KB of markup, a keystroke answered within 100 ms, a save costing another window under 50 ms.\n' \
   "$(printf "%'d" "$rows" | tr , ' ')" "$(printf "%'d" "$deliveries" | tr , ' ')"
 echo
 awk -F'\t' '$1 == "start" { printf "From the start of the program (Chromium launched at the same moment) to its first screen shown: %.2f s.\n", $2 / 1000 }' <<<"$times"
