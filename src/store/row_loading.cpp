@@ -1,5 +1,6 @@
 #include "store/row_loading.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -14,7 +15,9 @@ namespace {
 // Below this many rows a second connection and thread cost more than they save.
 constexpr std::int64_t kRowsWorthSplitting = 20000;
 
-const std::string kBounds = "SELECT min(rowid), max(rowid) FROM filas";
+// Each bound on its own: SQLite reads min() or max() of the rowid from one end of the tree, but
+// both in one query walk the whole table (150 ms on a million rows).
+const std::string kBounds = "SELECT (SELECT min(rowid) FROM filas), (SELECT max(rowid) FROM filas)";
 const std::string kEveryRow = "SELECT tabla, clave, datos FROM filas";
 const std::string kFirstHalf = "SELECT tabla, clave, datos FROM filas WHERE rowid <= ";
 const std::string kSecondHalf = "SELECT tabla, clave, datos FROM filas WHERE rowid > ";
@@ -39,7 +42,6 @@ void read_rows(SqliteDatabase& db, const std::string& sql, RowArena& arena,
 }
 
 // The second half, read on its own thread and kept until the first half has been handed over.
-// Table names repeat in long runs, so each run's name is kept once.
 class SecondHalf {
  public:
   SecondHalf(const std::filesystem::path& file, std::int64_t after)
@@ -67,14 +69,22 @@ class SecondHalf {
     try {
       SqliteDatabase db(file);
       RowArena arena;
+      std::size_t last = 0;
       read_rows(db, kSecondHalf + std::to_string(after), arena,
                 [&](std::string_view tabla, Row row) {
-                  if (tables_.empty() || tables_.back() != tabla) tables_.emplace_back(tabla);
-                  rows_.push_back({tables_.size() - 1, std::move(row)});
+                  if (last >= tables_.size() || tables_[last] != tabla) last = table_index(tabla);
+                  rows_.push_back({last, std::move(row)});
                 });
     } catch (...) {
       failure_ = std::current_exception();
     }
+  }
+
+  // Rows of a few tables alternate (a delivery, then its split rows), so each name is kept once.
+  std::size_t table_index(std::string_view tabla) {
+    auto found = std::find(tables_.begin(), tables_.end(), tabla);
+    if (found == tables_.end()) found = tables_.emplace(tables_.end(), tabla);
+    return static_cast<std::size_t>(found - tables_.begin());
   }
 
   std::vector<std::string> tables_;
