@@ -166,9 +166,9 @@ async function deliveryReady(page, origin) {
 }
 
 // Each save starts a security copy that is written seconds later on a million rows, with the
-// program's lock held for the write. The other window follows the program's changes on a stream of
-// its own, so a save is timed only once the copy of the one before has been stored (a change that
-// writes \`meta\`), not behind it.
+// program's lock held for the write; a save while a copy runs has its copy made right after. The
+// other window follows the program's changes on a stream of its own, so that a save is timed only
+// once the copy of the one before has been stored (a change that writes `meta`), not behind it.
 async function followCopies(page) {
   await page.evaluate(() => {
     window.quelvoCopies = [];
@@ -181,27 +181,30 @@ async function followCopies(page) {
   });
 }
 
-const copyStoredScript = async ({ since }) => {
+// Waits for a copy stored after `since` and then, with `quiet`, for no other copy for that many
+// ms: copies still queued from before are all stored.
+const copiesStoredScript = async ({ since, quiet = 0 }) => {
   const began = performance.now();
-  while (!window.quelvoCopies.some((at) => at >= since)) {
-    if (performance.now() - began > 60_000) return;
+  const last = () => Math.max(since, ...window.quelvoCopies);
+  while (last() === since || performance.now() - last() < quiet) {
+    if (performance.now() - began > 120_000) return;
     await new Promise((done) => setTimeout(done, 50));
   }
 };
 
-// What one save in \`page\` costs \`other\`, which shows /pedidos.
+// What one save in `page` costs `other`, which shows /pedidos.
 async function measureSaves(page, origin) {
   const other = await page.context().newPage();
   await other.goto(`${origin}/pedidos`);
   await other.getByRole("heading", { name: "Pedidos" }).waitFor();
   await watchContent(other);
   await followCopies(other);
-  // A first save, untimed, whose copy is waited for: a copy still running from before (the one
-  // made at the start, say) would otherwise hold the first timed save.
+  // A first save, untimed, and every copy that follows: a copy still running from before (the one
+  // made at the start, say) would put each later save's copy one behind.
   const first = await deliveryReady(page, origin);
   const firstSince = await other.evaluate(() => performance.now());
   await first();
-  await other.evaluate(copyStoredScript, { since: firstSince });
+  await other.evaluate(copiesStoredScript, { since: firstSince, quiet: 20_000 });
   for (const [what, ready] of [
     ["a delivery (the list changes)", deliveryReady],
     ["a collection (the list stays)", collectionReady],
@@ -224,7 +227,7 @@ async function measureSaves(page, origin) {
       times.push(result.settled - result.start);
       bytes = result.bytes;
       status = result.status;
-      await other.evaluate(copyStoredScript, { since });
+      await other.evaluate(copiesStoredScript, { since });
     }
     print("save", what, median(times).toFixed(1), bytes, status);
   }

@@ -132,11 +132,13 @@ TEST_F(SecurityCopiesTest, AFullOrReadOnlyDiskKeepsTheCopiesAlreadyThere) {
   }
 }
 
-TEST_F(SecurityCopiesTest, WithoutAServerTheSyncTriggerAsksForACopyAtOnce) {
+TEST_F(SecurityCopiesTest, WithoutAServerTheSyncTriggerAsksForACopyWithinAMoment) {
   ASSERT_FALSE(app.store->nube());
   app.now += 10s;
   EXPECT_TRUE(app.store->sincronizar().get().at("ok").as_bool());
-  EXPECT_EQ(copies->next_copy(), app.now);
+  EXPECT_EQ(copies->next_copy(), app.now + backup::CopySchedule::kSettle);
+  EXPECT_FALSE(copies->run_if_due());
+  app.now += backup::CopySchedule::kSettle;
   EXPECT_TRUE(copies->run_if_due());
 }
 
