@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <array>
 #include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
 #include <cmath>
@@ -104,8 +105,8 @@ void encode_value(ByteWriter& out, const boost::json::value& value) {
 namespace {
 
 // Receives the parser's events and writes the encoding directly, without building a tree.
-// Rows of one table repeat the same field names in the same order, so the id of the field at each
-// position is remembered and checked first; the shared name table is asked only on a miss.
+// Rows of one table repeat the same field names in the same order, so the ids of the fields last
+// seen at each position are remembered and checked first; the name table is asked only on a miss.
 class EncodingHandler {
  public:
   static constexpr std::size_t max_object_size = std::size_t(-1);
@@ -197,22 +198,30 @@ class EncodingHandler {
 
   std::uint32_t field_id(std::string_view name) {
     std::size_t seen = containers_.back().fields_seen++;
-    std::size_t position = containers_.size() == 1 ? seen : npos;
-    if (position < predicted_.size() && predicted_[position].first == name)
-      return predicted_[position].second;
+    if (containers_.size() != 1) return FieldKey::intern(name);
+    if (seen >= predicted_.size()) predicted_.resize(seen + 1);
+    Guesses& guesses = predicted_[seen];
+    for (const auto& [known, id] : guesses.fields)
+      if (id != kNoField && known == name) return id;
     std::uint32_t id = FieldKey::intern(name);
-    if (position != npos) {
-      if (position >= predicted_.size()) predicted_.resize(position + 1);
-      predicted_[position] = {std::string(name), id};
-    }
+    guesses.fields[guesses.next] = {std::string(name), id};
+    guesses.next = (guesses.next + 1) % guesses.fields.size();
     return id;
   }
 
-  static constexpr std::size_t npos = std::size_t(-1);
+  // The fields last seen at one position of a row: a few tables' rows come interleaved (a
+  // delivery, then its split rows), so one guess per position would miss at every change.
+  static constexpr std::uint32_t kNoField = UINT32_MAX;
+  struct Guesses {
+    Guesses() { fields.fill({std::string(), kNoField}); }
+    std::array<std::pair<std::string, std::uint32_t>, 4> fields;
+    std::size_t next = 0;
+  };
+
   ByteWriter* out_;
   std::string pending_;
   std::vector<Open> containers_;
-  std::vector<std::pair<std::string, std::uint32_t>> predicted_;
+  std::vector<Guesses> predicted_;
 };
 
 // simdjson's on-demand parser reads a row several times faster than the parser above and feeds

@@ -456,6 +456,29 @@ TEST(RowTextTest, EveryRowReadsAsAPlainParseReadsIt) {
     EXPECT_FALSE(Row::parse(text, "k")) << text;
 }
 
+// Rows of several tables come interleaved at opening, each shape naming other fields at the same
+// positions; every field must still read under its own name, the empty name included.
+TEST(RowTextTest, InterleavedShapesReadEachFieldUnderItsOwnName) {
+  const std::vector<std::string> shapes = {
+      R"({"id":"1","fecha":"2026-01-02","monto":10})",
+      R"({"id":"2","origen_id":"1","cuenta":1})",
+      R"({"key":"a","texto":"x"})",
+      R"({"id":"3","":"vacio","monto":7})",
+      R"({"fecha":"2026-03-04","id":"4"})",
+      R"({"":"otra","id":"5"})",
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& text : shapes) {
+      std::optional<Row> row = Row::parse(text, "k");
+      ASSERT_TRUE(row) << text;
+      EXPECT_EQ(row->to_json(), text) << text;
+      const boost::json::value parsed = boost::json::parse(text);
+      for (const auto& [name, value] : parsed.as_object())
+        EXPECT_EQ((*row)[FieldKey(name)].to_json(), value) << text << " " << name;
+    }
+  }
+}
+
 // A number past what a double holds reads as the null it is written as, so the row in memory is
 // the row the file will hold (found by fuzzing the row reader).
 TEST(RowTextTest, ANumberTooLargeForADoubleReadsAsNull) {
