@@ -7,13 +7,14 @@ import { administrator, openWithAdministrator } from "./support/first_administra
 import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, signIn, sql } from "./support/session.mjs";
 import { openWithRows as openWith } from "./support/stored_rows.mjs";
+import { todayInBuenosAires } from "./support/days.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
 
 const menu = (page, name) => page.getByRole("button", { name, exact: true });
-const today = new Intl.DateTimeFormat("en-CA", { timeZone: "America/Argentina/Buenos_Aires" }).format(new Date());
+const today = todayInBuenosAires();
 
 test("an administrator creates a sales account and that person enters only their modules", async () => {
   const session = newProfile();

@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { createAdministrator, newProfile, openQuelvo, sql } from "./support/session.mjs";
+import { todayInBuenosAires } from "./support/days.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
@@ -41,8 +42,7 @@ async function startWith(session, records) {
   return { quelvo, page };
 }
 
-const today = () =>
-  new Intl.DateTimeFormat("en-CA", { timeZone: "America/Argentina/Buenos_Aires" }).format(new Date());
+const today = todayInBuenosAires;
 
 async function openNewDelivery(page, quelvo, query = "") {
   await page.goto(`${quelvo.origin}/entrega/nueva${query}`);

@@ -6,12 +6,13 @@ import { launchBrowser } from "./support/quelvo.mjs";
 import { newProfile, openQuelvo, signIn } from "./support/session.mjs";
 import { administrator } from "./support/first_administrator.mjs";
 import { openWithRows } from "./support/stored_rows.mjs";
+import { todayInBuenosAires } from "./support/days.mjs";
 
 let browser;
 before(async () => (browser = await launchBrowser()));
 after(() => browser?.close());
 
-const today = new Date().toISOString().slice(0, 10);
+const today = todayInBuenosAires();
 
 // A little of everything, so that lists, cards and rows are drawn rather than their empty lines.
 const rows = [

@@ -8,10 +8,11 @@ import { openWithAdministrator } from "./support/first_administrator.mjs";
 import { everyScreen, openScreen } from "./support/screens.mjs";
 import { addUsers, newProfile, openQuelvo, sql } from "./support/session.mjs";
 import { storeRows } from "./support/stored_rows.mjs";
+import { todayInBuenosAires } from "./support/days.mjs";
 
 const markup = "<img src=x onerror=alert(1)>";
 const quoted = `"><svg onload=alert(2)>`;
-const today = new Date().toISOString().slice(0, 10);
+const today = todayInBuenosAires();
 
 const splitOf = (origen_tipo, origen_id, monto) =>
   [1, 2, 3, 4].map((cuenta) => ["repartos", { id: `${origen_id}-${cuenta}`, origen_tipo, origen_id, cuenta, monto: monto / 4 }]);
