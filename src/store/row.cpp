@@ -304,7 +304,7 @@ Row Row::from_object(const boost::json::object& fields, std::string_view key) {
 
 std::optional<Row> Row::parse(std::string_view json, std::string_view key, RowArena* arena) {
   // Opening parses a million rows in a row; one growing buffer per thread avoids reallocating
-  // for each of them.
+  // for each of them. One grown by the security copy's text is given back at once.
   thread_local std::string buffer;
   auto encoded_object = [&](std::string_view text) -> std::optional<std::string_view> {
     ByteWriter out(buffer);
@@ -319,7 +319,9 @@ std::optional<Row> Row::parse(std::string_view json, std::string_view key, RowAr
   if (!encoded && (mended = domain::with_lone_surrogates_replaced(json)))
     encoded = encoded_object(*mended);
   if (!encoded) return std::nullopt;
-  return adopt(*encoded, key, arena);
+  Row row = adopt(*encoded, key, arena);
+  if (buffer.capacity() > kLargeText) buffer = std::string();
+  return row;
 }
 
 std::string_view Row::key() const {

@@ -233,8 +233,16 @@ class FastReader {
   FastReader() : handler_(nullptr) {}
 
   bool encode(ByteWriter& out, std::string_view json) {
+    const bool read = read_text(out, json);
+    if (json.size() > kLargeText) forget_buffers();
+    return read;
+  }
+
+ private:
+  bool read_text(ByteWriter& out, std::string_view json) {
     handler_.reset(&out);
     // The parser reads past the end of the text; SQLite's text has no room after it.
+    padded_.reserve(json.size() + simdjson::SIMDJSON_PADDING);
     padded_.assign(json);
     padded_.resize(json.size() + simdjson::SIMDJSON_PADDING);
     simdjson::ondemand::document document;
@@ -245,7 +253,11 @@ class FastReader {
     return object(root);
   }
 
- private:
+  void forget_buffers() {
+    padded_ = std::string();
+    parser_ = simdjson::ondemand::parser();
+  }
+
   using Type = simdjson::ondemand::json_type;
   using NumberType = simdjson::ondemand::number_type;
 

@@ -95,6 +95,10 @@ inline double read_double(const std::uint8_t* p) {
 
 void encode_value(ByteWriter& out, const boost::json::value& value);
 void encode_object(ByteWriter& out, const boost::json::object& object);
+// A text this long is the security copy's; the buffers grown to read it are given back at once
+// rather than kept for the life of the thread that read it.
+inline constexpr std::size_t kLargeText = std::size_t(16) << 20;
+
 // Parses JSON text into the encoding; false (and `out` unspecified) when it is not valid JSON.
 bool encode_json_text(ByteWriter& out, std::string_view json);
 

@@ -479,6 +479,24 @@ TEST(RowTextTest, InterleavedShapesReadEachFieldUnderItsOwnName) {
   }
 }
 
+// A security copy's row holds the whole backup as one text; the reader gives back what it grew for
+// it and goes on reading ordinary rows.
+TEST(RowTextTest, ARowAsLargeAsASecurityCopyReadsAndTheNextRowsStillDo) {
+  std::string texto(20u << 20, 'a');
+  for (std::size_t at = 0; at < texto.size(); at += 4096) texto[at] = '"';
+  const std::string large =
+      to_json_text(boost::json::object{{"key", "copia_seguridad"}, {"texto", texto}});
+  for (int round = 0; round < 2; ++round) {
+    std::optional<Row> row = Row::parse(large, "copia_seguridad");
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)[FieldKey("texto")].str(), texto);
+    const std::string small = R"({"id":"e1","monto":150,"nota":"línea"})";
+    std::optional<Row> next = Row::parse(small, "e1");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->to_json(), small);
+  }
+}
+
 // A number past what a double holds reads as the null it is written as, so the row in memory is
 // the row the file will hold (found by fuzzing the row reader).
 TEST(RowTextTest, ANumberTooLargeForADoubleReadsAsNull) {
