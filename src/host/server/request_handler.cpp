@@ -26,8 +26,10 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
 
 // Bytes of known length go out as they are: httplib would otherwise compress every text answer
 // with brotli at its highest quality, which on loopback cost 30 to 90 ms for a view of 22 KB
-// while sending it costs nothing.
+// while sending it costs nothing. An empty answer (an event before the data is open) has nothing
+// to compress, and httplib sends a provider of no length without one, as if it never ended.
 void send_as_is(std::string bytes, std::string content_type, httplib::Response& response) {
+  if (bytes.empty()) return response.set_content(std::string(), content_type);
   auto content = std::make_shared<std::string>(std::move(bytes));
   response.set_content_provider(
       content->size(), std::move(content_type),
