@@ -61,41 +61,26 @@ std::error_code sync_folder(const std::filesystem::path& folder) {
   return dir.close();
 }
 
-// The files this program is replacing right now, each with how many writes of it are under way,
-// so that one write never takes another's new file for a leftover.
-class FilesBeingReplaced {
- public:
-  // Answers whether no other write of the file was under way.
-  bool begin(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    return writes_[file]++ == 0;
-  }
-  void end(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    if (--writes_[file] == 0) writes_.erase(file);
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<std::string, int> writes_;
-};
-
-// Counts one write of a file for as long as it lives.
+// One write of a file, counted for as long as it lives among the writes of the same file under
+// way in this program, so that one write never takes another's new file for a leftover.
 class ReplacementUnderWay {
  public:
   explicit ReplacementUnderWay(std::string file) : file_(std::move(file)) {
-    alone_ = registry().begin(file_);
+    std::lock_guard lock(mutex_);
+    alone_ = writes_[file_]++ == 0;
   }
-  ~ReplacementUnderWay() { registry().end(file_); }
+  ~ReplacementUnderWay() {
+    std::lock_guard lock(mutex_);
+    if (--writes_[file_] == 0) writes_.erase(file_);
+  }
   ReplacementUnderWay(const ReplacementUnderWay&) = delete;
   ReplacementUnderWay& operator=(const ReplacementUnderWay&) = delete;
+  // Whether no other write of the file was under way when this one began.
   bool alone() const { return alone_; }
 
  private:
-  static FilesBeingReplaced& registry() {
-    static FilesBeingReplaced instance;
-    return instance;
-  }
+  static inline std::mutex mutex_;
+  static inline std::map<std::string, int> writes_;
   std::string file_;
   bool alone_ = false;
 };
