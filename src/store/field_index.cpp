@@ -1,7 +1,6 @@
 #include "store/field_index.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -69,32 +68,25 @@ void FieldIndex::remove(const Row& row, std::size_t position) {
   --used_;
 }
 
-// Sized once for every row, so the pass over a million rows never stops to grow the table. Each
-// row's text is hashed a few rows ahead and its slot asked for then, so the misses to main memory
-// of placing rows at random overlap.
+// Sized once for every row, so the pass over a million rows never stops to grow the table.
 void FieldIndex::rebuild(const std::vector<Row>& slots) {
   clear();
   grow_for(static_cast<std::size_t>(
       std::count_if(slots.begin(), slots.end(), [](const Row& row) { return bool(row); })));
   const std::size_t mask = entries_.size() - 1;
-  std::array<std::optional<std::uint32_t>, kRowsAhead> ahead;
-  const auto look_ahead = [&](std::size_t position) {
-    std::optional<std::uint32_t>& hash = ahead[position % kRowsAhead];
-    hash.reset();
-    if (position >= slots.size() || !slots[position]) return;
-    const auto text = indexed_text(slots[position], field_);
-    if (!text) return;
-    hash = hash_of(*text);
-    __builtin_prefetch(&entries_[*hash & mask], 1);
-  };
-  for (std::size_t position = 0; position < kRowsAhead; ++position) look_ahead(position);
-  for (std::size_t position = 0; position < slots.size(); ++position) {
-    const std::optional<std::uint32_t> hash = ahead[position % kRowsAhead];
-    look_ahead(position + kRowsAhead);
-    if (!hash) continue;
-    insert({static_cast<std::uint32_t>(position), *hash});
-    ++used_;
-  }
+  place_looking_ahead(
+      slots.size(),
+      [&](std::size_t position) -> std::optional<std::uint32_t> {
+        if (!slots[position]) return std::nullopt;
+        const auto text = indexed_text(slots[position], field_);
+        if (!text) return std::nullopt;
+        return hash_of(*text);
+      },
+      [&](std::uint32_t hash) { return &entries_[hash & mask]; },
+      [&](std::size_t position, std::uint32_t hash) {
+        insert({static_cast<std::uint32_t>(position), hash});
+        ++used_;
+      });
 }
 
 void FieldIndex::clear() {

@@ -1,6 +1,5 @@
 #include "store/mirror_table.h"
 
-#include <array>
 #include <functional>
 #include <thread>
 #include <utility>
@@ -75,29 +74,21 @@ const Row* MirrorTable::find(std::string_view key) const {
   return position == kEmpty ? nullptr : &slots_[position];
 }
 
-// Placing each row touches the index at random, a miss to main memory on a large table. Each
-// row's hash is worked out a few rows ahead and its slot asked for then, so the misses overlap.
 void MirrorTable::rebuild_index(std::size_t capacity) {
   index_.assign(capacity, Entry{});
   const std::size_t mask = capacity - 1;
-  const std::size_t rows = slots_.size();
-  std::array<std::size_t, kRowsAhead> ahead{};
-  const auto look_ahead = [&](std::size_t position) {
-    if (position >= rows || !slots_[position]) return;
-    const std::size_t hash = hash_of(slots_[position].key());
-    ahead[position % kRowsAhead] = hash;
-    __builtin_prefetch(&index_[hash & mask], 1);
-  };
-  for (std::size_t position = 0; position < kRowsAhead; ++position) look_ahead(position);
-  for (std::size_t position = 0; position < rows; ++position) {
-    const std::size_t hash = ahead[position % kRowsAhead];
-    const bool present = bool(slots_[position]);
-    look_ahead(position + kRowsAhead);
-    if (!present) continue;
-    std::size_t i = hash & mask;
-    while (index_[i].position != kEmpty) i = (i + 1) & mask;
-    index_[i] = {static_cast<std::uint32_t>(position), bits_of(hash)};
-  }
+  place_looking_ahead(
+      slots_.size(),
+      [&](std::size_t position) -> std::optional<std::size_t> {
+        if (!slots_[position]) return std::nullopt;
+        return hash_of(slots_[position].key());
+      },
+      [&](std::size_t hash) { return &index_[hash & mask]; },
+      [&](std::size_t position, std::size_t hash) {
+        std::size_t i = hash & mask;
+        while (index_[i].position != kEmpty) i = (i + 1) & mask;
+        index_[i] = {static_cast<std::uint32_t>(position), bits_of(hash)};
+      });
 }
 
 void MirrorTable::finish_loading_keys() { rebuild_index(capacity_for(live_)); }
