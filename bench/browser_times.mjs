@@ -12,6 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { createInterface } from "node:readline";
 import { chromium } from "playwright-core";
+import { fillPaidDelivery } from "../tests/e2e/support/delivery_form.mjs";
 import { createAdministrator } from "../tests/e2e/support/session.mjs";
 
 const [program, store] = process.argv.slice(2);
@@ -154,14 +155,7 @@ async function collectionReady(page, origin) {
 
 // A paid delivery to the first customer the search finds, from `page`.
 async function deliveryReady(page, origin) {
-  await page.goto(`${origin}/entrega/nueva`);
-  await page.getByLabel("Cliente", { exact: true }).fill("a");
-  await page.locator(".elecciones button").first().click();
-  await page.getByRole("button", { name: "Cambiar cliente" }).waitFor();
-  await page.getByLabel("Descripción").fill("Yerba 1 kg x 10");
-  await page.getByLabel("Monto antes del descuento").fill("1000");
-  await page.getByRole("button", { name: /^Completa/ }).click();
-  await page.getByRole("button", { name: /^Pagado/ }).click();
+  await fillPaidDelivery(page, origin, "a");
   return pressed(page, "Confirmar y guardar", "Entrega guardada.");
 }
 

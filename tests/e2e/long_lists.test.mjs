@@ -3,6 +3,7 @@
 // one window costs another window showing an unchanged screen no new markup.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { fillPaidDelivery } from "./support/delivery_form.mjs";
 import { launchBrowser } from "./support/quelvo.mjs";
 import { createAdministrator, newProfile, openQuelvo, sql } from "./support/session.mjs";
 
@@ -142,14 +143,7 @@ test("a save elsewhere sends no markup to a window whose screen it leaves unchan
 
     // A delivery changes the list: the window gets its new view once.
     statuses.length = 0;
-    await other.goto(`${quelvo.origin}/entrega/nueva`);
-    await other.getByLabel("Cliente", { exact: true }).fill("cliente");
-    await other.locator(".elecciones button").first().click();
-    await other.getByRole("button", { name: "Cambiar cliente" }).waitFor();
-    await other.getByLabel("Descripción").fill("Yerba 1 kg x 10");
-    await other.getByLabel("Monto antes del descuento").fill("1000");
-    await other.getByRole("button", { name: /^Completa/ }).click();
-    await other.getByRole("button", { name: /^Pagado/ }).click();
+    await fillPaidDelivery(other, quelvo.origin, "cliente");
     await other.getByRole("button", { name: "Confirmar y guardar" }).click();
     await other.getByText("Entrega guardada.").waitFor();
     await page.getByText("Se muestran 50 de 3.001.").waitFor();
